@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quillnest {
+
+// The open-file dialog. Filters are Qt filter strings ("Txt File   (*.txt)"), one per entry.
+class FileDialog
+{
+public:
+    virtual ~FileDialog() = default;
+    // One or more chosen files, or an empty list when the user cancelled.
+    virtual QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters) = 0;
+    // One chosen file, or empty text when the user cancelled.
+    virtual QString openFile(const QString& title, const QString& folder, const QStringList& filters) = 0;
+};
+
+} // namespace quillnest

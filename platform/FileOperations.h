@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace quillnest {
+
+// File operations on the user's files and the program's own, each with one result. Copies and moves
+// replace an existing target without asking; a rename never does. Folders are copied and moved whole.
+class FileOperations
+{
+public:
+    enum class Durability {
+        Normal,
+        // Flush the new content to disk before it takes the target's name: for files that hold the
+        // user's catalogs.
+        Flushed,
+    };
+
+    // Copies a file or a folder tree. An existing target file is replaced through a temporary file beside
+    // it, so a failed copy leaves the old target whole. Source and target being the same file is a failure.
+    static Status copy(const QString& source, const QString& target, Durability durability = Durability::Normal);
+    // Moves a file or a folder tree, across file systems too; replaces an existing target file.
+    static Status move(const QString& source, const QString& target);
+    // Renames within a folder; fails when the target exists.
+    static Status rename(const QString& source, const QString& target);
+    // Sends a file or folder to the desktop's trash.
+    static Status moveToTrash(const QString& path);
+    // Deletes a file. A file that is already missing is no failure.
+    static Status removeFile(const QString& path);
+    // Creates one folder; its parent must exist. An existing folder is no failure.
+    static Status makeFolder(const QString& path);
+    // Writes data to a file through a temporary file beside it, checking every write and flushing it to
+    // disk before the rename, so the file holds either its old or its new content.
+    static Status writeWhole(const QString& path, const QByteArray& data);
+    // Creates and deletes a uniquely named probe file in the folder; never touches an existing file.
+    static Status probeWritable(const QString& folder);
+};
+
+} // namespace quillnest

@@ -1,0 +1,6 @@
+#include "startup/Main.h"
+
+int main(int argc, char** argv)
+{
+    return quillnest::Main(argc, argv);
+}
