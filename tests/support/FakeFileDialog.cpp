@@ -1,0 +1,31 @@
+#include "FakeFileDialog.h"
+
+namespace quillnest::test {
+
+FakeFileDialog::FakeFileDialog()
+    : ScriptedFake(QStringLiteral("file dialog"))
+{
+}
+
+FakeFileDialog::~FakeFileDialog()
+{
+    checkNothingLeft();
+}
+
+QStringList FakeFileDialog::openFiles(const QString& title, const QString& folder, const QStringList& filters)
+{
+    m_asked.append({title, folder, filters});
+    if (m_answers.isEmpty()) {
+        unexpected(QStringLiteral("openFiles(\"%1\")").arg(title));
+        return {};
+    }
+    return m_answers.takeFirst();
+}
+
+QString FakeFileDialog::openFile(const QString& title, const QString& folder, const QStringList& filters)
+{
+    const QStringList chosen = openFiles(title, folder, filters);
+    return chosen.isEmpty() ? QString() : chosen.constFirst();
+}
+
+} // namespace quillnest::test

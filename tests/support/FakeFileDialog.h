@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ScriptedFake.h"
+#include "platform/FileDialog.h"
+
+#include <QList>
+
+namespace quillnest::test {
+
+// Each scripted answer is the list of files the user picks; an empty list is a cancel.
+class FakeFileDialog : public FileDialog, public ScriptedFake
+{
+public:
+    struct Asked
+    {
+        QString title;
+        QString folder;
+        QStringList filters;
+    };
+
+    FakeFileDialog();
+    ~FakeFileDialog() override;
+
+    void expect(const QStringList& chosen) { m_answers.append(chosen); }
+
+    QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters) override;
+    QString openFile(const QString& title, const QString& folder, const QStringList& filters) override;
+
+    const QList<Asked>& asked() const { return m_asked; }
+
+protected:
+    int pendingAnswers() const override { return int(m_answers.size()); }
+
+private:
+    QList<QStringList> m_answers;
+    QList<Asked> m_asked;
+};
+
+} // namespace quillnest::test

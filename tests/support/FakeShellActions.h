@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ScriptedFake.h"
+#include "platform/ShellActions.h"
+
+#include <QList>
+
+namespace quillnest::test {
+
+// Records every request to the desktop. Each request must have been scripted with expect(), which also
+// says whether the desktop takes it.
+class FakeShellActions : public ShellActions, public ScriptedFake
+{
+public:
+    enum class Action { OpenFile, OpenUrl, Reveal, Properties };
+    struct Call
+    {
+        Action action;
+        QString target;
+    };
+
+    FakeShellActions();
+    ~FakeShellActions() override;
+
+    void expect(Action action, bool accepted = true) { m_answers.append({action, accepted}); }
+
+    bool openFile(const QString& path) override { return take(Action::OpenFile, path); }
+    bool openUrl(const QUrl& url) override { return take(Action::OpenUrl, url.toString()); }
+    bool revealFile(const QString& path) override { return take(Action::Reveal, path); }
+    bool showProperties(const QString& path) override { return take(Action::Properties, path); }
+
+    const QList<Call>& calls() const { return m_calls; }
+
+protected:
+    int pendingAnswers() const override { return int(m_answers.size()); }
+
+private:
+    struct Answer
+    {
+        Action action;
+        bool accepted;
+    };
+    bool take(Action action, const QString& target);
+
+    QList<Answer> m_answers;
+    QList<Call> m_calls;
+};
+
+} // namespace quillnest::test
