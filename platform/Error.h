@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <system_error>
 
 namespace quillnest {
@@ -12,7 +11,8 @@ class Error
 {
 public:
     // The numbers the program's messages use for the common causes.
-    enum Number : qint64 {
+    enum Number : qint64
+    {
         InvalidArgument = 5,
         FileNotFound = 53,
         DiskFull = 61,
@@ -27,8 +27,7 @@ public:
     Error(qint64 number, QString description)
         : m_number(number)
         , m_description(std::move(description))
-    {
-    }
+    {}
 
     qint64 number() const { return m_number; }
     const QString& description() const { return m_description; }
@@ -42,7 +41,10 @@ public:
     {
         return {ObjectNotSet, QStringLiteral("Object variable or With block variable not set")};
     }
-    static Error invalidArgument() { return {InvalidArgument, QStringLiteral("Invalid procedure call or argument")}; }
+    static Error invalidArgument()
+    {
+        return {InvalidArgument, QStringLiteral("Invalid procedure call or argument")};
+    }
 
     // Maps an operating-system error of a file operation. A missing file is told apart from a missing folder
     // on the way by whether the parent folder exists, which the caller knows best.

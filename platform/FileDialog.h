@@ -11,7 +11,8 @@ class FileDialog
 public:
     virtual ~FileDialog() = default;
     // One or more chosen files, or an empty list when the user cancelled.
-    virtual QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters) = 0;
+    virtual QStringList openFiles(const QString& title, const QString& folder,
+                                  const QStringList& filters) = 0;
     // One chosen file, or empty text when the user cancelled.
     virtual QString openFile(const QString& title, const QString& folder, const QStringList& filters) = 0;
 };

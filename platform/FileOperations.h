@@ -12,7 +12,8 @@ namespace quillnest {
 class FileOperations
 {
 public:
-    enum class Durability {
+    enum class Durability
+    {
         Normal,
         // Flush the new content to disk before it takes the target's name: for files that hold the
         // user's catalogs.
@@ -21,7 +22,8 @@ public:
 
     // Copies a file or a folder tree. An existing target file is replaced through a temporary file beside
     // it, so a failed copy leaves the old target whole. Source and target being the same file is a failure.
-    static Status copy(const QString& source, const QString& target, Durability durability = Durability::Normal);
+    static Status copy(const QString& source, const QString& target,
+                       Durability durability = Durability::Normal);
     // Moves a file or a folder tree, across file systems too; replaces an existing target file.
     static Status move(const QString& source, const QString& target);
     // Renames within a folder; fails when the target exists.

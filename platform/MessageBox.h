@@ -9,7 +9,8 @@ namespace quillnest {
 class MessageBox
 {
 public:
-    enum Style {
+    enum Style
+    {
         OkOnly = 0,
         OkCancel = 1,
         YesNoCancel = 3,
@@ -19,7 +20,13 @@ public:
         Exclamation = 48,
         Information = 64,
     };
-    enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+    enum Answer
+    {
+        Ok = 1,
+        Cancel = 2,
+        Yes = 6,
+        No = 7
+    };
 
     virtual ~MessageBox() = default;
     virtual int show(const QString& text, int style, const QString& title) = 0;

@@ -16,7 +16,8 @@ struct AppContext
     QString SupportMailAddress;
     QString GeneralMailAddress;
 
-    // The folder with Data/Temp.dat, Lang/, ... : beside the executable in a build tree, else share/quillnest.
+    // The folder with Data/Temp.dat, Lang/, ... : beside the executable in a build tree, else
+    // share/quillnest.
     QString ProgramFolder;
     // The per-user data folder, ending with the path separator.
     QString DataPath;

@@ -3,9 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <string>
-
 #include <sqlite3.h>
+#include <string>
 
 int main(int argc, char** argv)
 {

@@ -12,8 +12,8 @@ namespace quillnest::schema {
 inline constexpr std::array<const char*, 3> kTableNames{"TreeviewTable", "FTable", "FBackup"};
 
 // Item columns in their physical order: rows go into FTable by position.
-inline constexpr std::array<const char*, 7> kItemColumns{"TreeviewNode", "FileIndex", "DefineName", "Filename",
-                                                         "LocalFile",    "InsertTime", "Comment"};
+inline constexpr std::array<const char*, 7> kItemColumns{
+    "TreeviewNode", "FileIndex", "DefineName", "Filename", "LocalFile", "InsertTime", "Comment"};
 
 // The statements that create an empty catalog, in order.
 const char* creationScript();

@@ -4,8 +4,7 @@ namespace quillnest::test {
 
 FakeFileDialog::FakeFileDialog()
     : ScriptedFake(QStringLiteral("file dialog"))
-{
-}
+{}
 
 FakeFileDialog::~FakeFileDialog()
 {

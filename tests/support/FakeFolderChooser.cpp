@@ -4,8 +4,7 @@ namespace quillnest::test {
 
 FakeFolderChooser::FakeFolderChooser()
     : ScriptedFake(QStringLiteral("folder chooser"))
-{
-}
+{}
 
 FakeFolderChooser::~FakeFolderChooser()
 {

@@ -4,8 +4,7 @@ namespace quillnest::test {
 
 FakeMessageBox::FakeMessageBox()
     : ScriptedFake(QStringLiteral("message box"))
-{
-}
+{}
 
 FakeMessageBox::~FakeMessageBox()
 {

@@ -4,8 +4,7 @@ namespace quillnest::test {
 
 FakePing::FakePing()
     : ScriptedFake(QStringLiteral("ping"))
-{
-}
+{}
 
 FakePing::~FakePing()
 {

@@ -4,8 +4,7 @@ namespace quillnest::test {
 
 FakeRandom::FakeRandom()
     : ScriptedFake(QStringLiteral("random numbers"))
-{
-}
+{}
 
 FakeRandom::~FakeRandom()
 {

@@ -4,8 +4,7 @@ namespace quillnest::test {
 
 FakeShellActions::FakeShellActions()
     : ScriptedFake(QStringLiteral("shell actions"))
-{
-}
+{}
 
 FakeShellActions::~FakeShellActions()
 {

@@ -12,7 +12,13 @@ namespace quillnest::test {
 class FakeShellActions : public ShellActions, public ScriptedFake
 {
 public:
-    enum class Action { OpenFile, OpenUrl, Reveal, Properties };
+    enum class Action
+    {
+        OpenFile,
+        OpenUrl,
+        Reveal,
+        Properties
+    };
     struct Call
     {
         Action action;

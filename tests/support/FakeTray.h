@@ -11,8 +11,7 @@ public:
     explicit FakeTray(bool available = true, QObject* parent = nullptr)
         : Tray(parent)
         , m_available(available)
-    {
-    }
+    {}
 
     bool isAvailable() const override { return m_available; }
     void show(const QString& iconPath, const QString& toolTip) override

@@ -6,8 +6,7 @@ namespace quillnest::test {
 
 ScriptedFake::ScriptedFake(QString name)
     : m_name(std::move(name))
-{
-}
+{}
 
 ScriptedFake::~ScriptedFake() = default;
 
@@ -22,7 +21,8 @@ void ScriptedFake::checkNothingLeft() const
     const int left = pendingAnswers();
     if (left == 0 || m_allowLeftovers || !QTest::currentTestFunction())
         return;
-    const QByteArray message = QStringLiteral("%1: %2 scripted answer(s) never asked for").arg(m_name).arg(left).toUtf8();
+    const QByteArray message =
+        QStringLiteral("%1: %2 scripted answer(s) never asked for").arg(m_name).arg(left).toUtf8();
     QTest::qFail(message.constData(), __FILE__, __LINE__);
 }
 

@@ -1,0 +1,613 @@
+#include "platform/FileOperations.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QtGlobal>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace quillnest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Large enough to keep the system calls few, small enough that a short write is found near where it
+// happened.
+constexpr qint64 kWriteChunk = 1 << 20;
+constexpr int kNameAttempts = 32;
+
+fs::path toPath(QString text)
+{
+    // A trailing separator would make the folder itself its own "parent".
+    while (text.size() > 1 && (text.endsWith(QLatin1Char('/')) || text.endsWith(QLatin1Char('\\'))) &&
+           !text.endsWith(QLatin1String(":\\")) && !text.endsWith(QLatin1String(":/")))
+        text.chop(1);
+#ifdef Q_OS_WIN
+    return fs::path(text.toStdWString());
+#else
+    return fs::path(QFile::encodeName(text).toStdString());
+#endif
+}
+
+fs::path parentOf(const fs::path& path)
+{
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+bool isFolder(const fs::path& path)
+{
+    std::error_code ignored;
+    return fs::is_directory(path, ignored);
+}
+
+bool parentExists(const fs::path& path)
+{
+    return isFolder(parentOf(path));
+}
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+Error failure(const std::error_code& code, const fs::path& path)
+{
+    return Error::fromFileSystem(code, parentExists(path));
+}
+
+Error sameFile()
+{
+    return {Error::FileAccess, QStringLiteral("Source and target are the same file")};
+}
+
+Error alreadyExists()
+{
+    return {Error::FileAccess, QStringLiteral("File already exists")};
+}
+
+// A missing source is told apart from a missing folder on its way, as the messages show them.
+Status checkSource(const fs::path& source)
+{
+    std::error_code code;
+    if (fs::exists(fs::symlink_status(source, code)))
+        return {};
+    if (!code)
+        code = std::make_error_code(std::errc::no_such_file_or_directory);
+    return failure(code, source);
+}
+
+Status checkTargetFolder(const fs::path& target)
+{
+    if (parentExists(target))
+        return {};
+    return Error::pathNotFound();
+}
+
+bool isSameFile(const fs::path& source, const fs::path& target)
+{
+    std::error_code code;
+    return fs::exists(target, code) && fs::equivalent(source, target, code);
+}
+
+// A folder copied into its own subtree would copy its copy without end.
+bool isInside(const fs::path& inner, const fs::path& outer)
+{
+    std::error_code code;
+    const fs::path innerReal = fs::weakly_canonical(inner, code);
+    if (code)
+        return false;
+    const fs::path outerReal = fs::canonical(outer, code);
+    if (code)
+        return false;
+    const fs::path relative = innerReal.lexically_relative(outerReal);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// A name beside the target that no other writer uses, so a failed write never touches the target and two
+// writers never share a temporary.
+fs::path temporaryBeside(const fs::path& target)
+{
+    fs::path::string_type name = target.filename().native();
+    // Keeps the temporary within the file system's name length.
+    if (name.size() > 200)
+        name = fs::path("quillnest").native();
+    const QString suffix =
+        QStringLiteral(".%1.partial").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    return parentOf(target) / (name + toPath(suffix).native());
+}
+
+void removeQuietly(const fs::path& path)
+{
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// The few calls std::filesystem lacks: creating a file exclusively, checked writes and the flush to disk.
+class NativeFile
+{
+public:
+    NativeFile() = default;
+    ~NativeFile() { (void)closeHandle(); }
+    NativeFile(const NativeFile&) = delete;
+    NativeFile& operator=(const NativeFile&) = delete;
+
+    bool createNew(const fs::path& path)
+    {
+#ifdef Q_OS_WIN
+        m_handle = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+        m_handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+        return m_handle >= 0;
+    }
+
+    bool openForReading(const fs::path& path)
+    {
+#ifdef Q_OS_WIN
+        m_handle = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+#else
+        m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+        return m_handle >= 0;
+    }
+
+    // Up to size bytes; 0 at the end of the file, -1 on a failure.
+    qint64 read(char* buffer, qint64 size)
+    {
+        for (;;) {
+#ifdef Q_OS_WIN
+            const auto got = ::_read(m_handle, buffer, unsigned(size));
+#else
+            const auto got = ::read(m_handle, buffer, size_t(size));
+#endif
+            if (got >= 0 || errno != EINTR)
+                return got;
+        }
+    }
+
+    bool writeAll(const char* data, qint64 size)
+    {
+        qint64 done = 0;
+        while (done < size) {
+            const qint64 chunk = qMin(kWriteChunk, size - done);
+#ifdef Q_OS_WIN
+            const auto written = ::_write(m_handle, data + done, unsigned(chunk));
+#else
+            const auto written = ::write(m_handle, data + done, size_t(chunk));
+#endif
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                return false;
+            if (written == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+
+    bool flushToDisk()
+    {
+#ifdef Q_OS_WIN
+        return ::_commit(m_handle) == 0;
+#else
+        return ::fsync(m_handle) == 0;
+#endif
+    }
+
+    // A close can report a write the system had deferred, so its result counts.
+    bool close()
+    {
+        return closeHandle();
+    }
+
+private:
+    bool closeHandle()
+    {
+        if (m_handle < 0)
+            return true;
+        const int handle = m_handle;
+        m_handle = -1;
+#ifdef Q_OS_WIN
+        return ::_close(handle) == 0;
+#else
+        return ::close(handle) == 0;
+#endif
+    }
+
+    int m_handle = -1;
+};
+
+// Makes a rename in the folder survive a power cut; only POSIX needs the folder flushed for that.
+void flushFolder([[maybe_unused]] const fs::path& folder)
+{
+#ifndef Q_OS_WIN
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        (void)::fsync(handle);
+        (void)::close(handle);
+    }
+#endif
+}
+
+// Creates a temporary beside the target and has fill() write it, every write checked; flushed to disk when
+// asked. A failure removes the temporary, so the target is never touched until the rename.
+template <typename Fill>
+Result<fs::path> writeTemporary(const fs::path& target, FileOperations::Durability durability, Fill fill)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const fs::path temporary = temporaryBeside(target);
+        NativeFile file;
+        if (!file.createNew(temporary)) {
+            if (errno == EEXIST)
+                continue;
+            return failure(lastError(), temporary);
+        }
+        bool written = fill(file) && (durability == FileOperations::Durability::Normal || file.flushToDisk());
+        std::error_code code = lastError();
+        if (written) {
+            // A close can report a write the system had deferred.
+            written = file.close();
+            code = lastError();
+        }
+        if (!written) {
+            (void)file.close();
+            removeQuietly(temporary);
+            return failure(code, temporary);
+        }
+        return temporary;
+    }
+    return Error::fileAccess();
+}
+
+// Moves a finished temporary over the target; on failure the temporary goes and the target stays.
+Status commitTemporary(const fs::path& temporary, const fs::path& target,
+                       FileOperations::Durability durability)
+{
+    std::error_code code;
+    fs::rename(temporary, target, code);
+    if (code) {
+        removeQuietly(temporary);
+        return failure(code, target);
+    }
+    if (durability == FileOperations::Durability::Flushed)
+        flushFolder(parentOf(target));
+    return {};
+}
+
+// Copies content, permission bits and modified time, as the desktop's own copy does.
+Status copyFile(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+{
+    NativeFile in;
+    if (!in.openForReading(source))
+        return failure(lastError(), source);
+    QByteArray buffer(kWriteChunk, Qt::Uninitialized);
+    Result<fs::path> temporary = writeTemporary(target, durability, [&](NativeFile& out) {
+        for (;;) {
+            const qint64 got = in.read(buffer.data(), buffer.size());
+            if (got <= 0)
+                return got == 0;
+            if (!out.writeAll(buffer.constData(), got))
+                return false;
+        }
+    });
+    if (!temporary)
+        return temporary.error();
+    std::error_code ignored;
+    fs::permissions(*temporary, fs::status(source, ignored).permissions(), ignored);
+    fs::last_write_time(*temporary, fs::last_write_time(source, ignored), ignored);
+    return commitTemporary(*temporary, target, durability);
+}
+
+// Links are copied as links: following one to a folder could copy a tree into itself.
+Status copyLink(const fs::path& source, const fs::path& target)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const fs::path temporary = temporaryBeside(target);
+        std::error_code code;
+        fs::copy_symlink(source, temporary, code);
+        if (code == std::errc::file_exists)
+            continue;
+        if (code)
+            return failure(code, temporary);
+        return commitTemporary(temporary, target, FileOperations::Durability::Normal);
+    }
+    return Error::fileAccess();
+}
+
+Status copyEntry(const fs::path& source, const fs::path& target, FileOperations::Durability durability);
+
+// Merges into an existing target folder: its other files stay, files of the same name are replaced.
+Status copyTree(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+{
+    std::error_code code;
+    const fs::file_status existing = fs::status(target, code);
+    if (fs::exists(existing) && !fs::is_directory(existing))
+        return alreadyExists();
+    if (!fs::exists(existing)) {
+        fs::create_directory(target, source, code);
+        if (code)
+            return failure(code, target);
+    }
+    fs::directory_iterator entry(source, code);
+    for (const fs::directory_iterator end; !code && entry != end; entry.increment(code)) {
+        if (Status copied = copyEntry(entry->path(), target / entry->path().filename(), durability); !copied)
+            return copied;
+    }
+    if (code)
+        return failure(code, source);
+    return {};
+}
+
+Status copyEntry(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+{
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(source, code);
+    if (code)
+        return failure(code, source);
+    if (fs::is_symlink(status))
+        return copyLink(source, target);
+    if (fs::is_directory(status))
+        return copyTree(source, target, durability);
+    if (fs::is_regular_file(status))
+        return copyFile(source, target, durability);
+    // Sockets, pipes and devices have no content a copy could carry.
+    return {};
+}
+
+Status moveEntry(const fs::path& source, const fs::path& target)
+{
+    std::error_code code;
+    const bool sourceIsFolder = fs::is_directory(fs::symlink_status(source, code));
+    const fs::file_status existing = fs::status(target, code);
+    if (sourceIsFolder && fs::exists(existing) && !fs::is_directory(existing))
+        return alreadyExists();
+    if (sourceIsFolder && fs::is_directory(existing)) {
+        fs::directory_iterator entry(source, code);
+        for (const fs::directory_iterator end; !code && entry != end; entry.increment(code)) {
+            if (Status moved = moveEntry(entry->path(), target / entry->path().filename()); !moved)
+                return moved;
+        }
+        if (code)
+            return failure(code, source);
+        fs::remove(source, code);
+        return code ? failure(code, source) : Status();
+    }
+
+    fs::rename(source, target, code);
+    if (!code)
+        return {};
+    if (code != std::errc::cross_device_link)
+        return failure(code, target);
+
+    // Another file system: copy, then remove the source only once the copy is whole.
+    if (Status copied = copyEntry(source, target, FileOperations::Durability::Normal); !copied)
+        return copied;
+    fs::remove_all(source, code);
+    return code ? failure(code, source) : Status();
+}
+
+// Renames that an existing name must stop, where the file system can say so in the same step.
+bool renameWithoutReplace(const fs::path& source, const fs::path& target, Status* result)
+{
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        *result = {};
+        return true;
+    }
+    const int cause = errno;
+    // Some file systems do not know the flag; the caller's existence check then has to do.
+    if (cause == EINVAL || cause == ENOSYS || cause == ENOTSUP)
+        return false;
+    *result =
+        cause == EEXIST ? Status(alreadyExists()) : Status(failure({cause, std::generic_category()}, target));
+    return true;
+#else
+    Q_UNUSED(source);
+    Q_UNUSED(target);
+    Q_UNUSED(result);
+    return false;
+#endif
+}
+
+// On a file system that ignores case, "a.txt" to "A.txt" finds its own file under the new name.
+bool isRespelling(const fs::path& source, const fs::path& target)
+{
+    std::error_code code;
+    return fs::equivalent(source, target, code) &&
+           QString::compare(QString::fromStdU16String(source.filename().u16string()),
+                            QString::fromStdU16String(target.filename().u16string()),
+                            Qt::CaseInsensitive) == 0 &&
+           fs::equivalent(parentOf(source), parentOf(target), code);
+}
+
+Status ensureTrashFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Qt 6.4 falls back to the current folder when the data folder is missing, and reports success.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataHome.isEmpty())
+        return Error::pathNotFound();
+    const fs::path trash = toPath(dataHome) / "Trash";
+    for (const char* part : {"files", "info"}) {
+        std::error_code code;
+        fs::create_directories(trash / part, code);
+        if (code)
+            return Error::fromFileSystem(code, true);
+    }
+#endif
+    return {};
+}
+
+// Where Qt says it put a trashed file: "<trash>/files/<name>", the trash being "Trash" in the data folder
+// or ".Trash-<uid>" or ".Trash/<uid>" at the top of another file system.
+bool isInTrash([[maybe_unused]] const fs::path& placed)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const fs::path files = placed.parent_path();
+    if (files.filename() != "files")
+        return false;
+    const fs::path trash = files.parent_path();
+    const std::string name = trash.filename().string();
+    return name == "Trash" || name.rfind(".Trash-", 0) == 0 || trash.parent_path().filename() == ".Trash";
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+Status FileOperations::copy(const QString& source, const QString& target, Durability durability)
+{
+    const fs::path from = toPath(source);
+    const fs::path to = toPath(target);
+    if (Status found = checkSource(from); !found)
+        return found;
+    if (Status folder = checkTargetFolder(to); !folder)
+        return folder;
+    if (isSameFile(from, to))
+        return sameFile();
+
+    std::error_code code;
+    const fs::file_status linkStatus = fs::symlink_status(from, code);
+    const fs::file_status status = fs::status(from, code);
+    if (fs::is_symlink(linkStatus) && !fs::is_regular_file(status))
+        return copyLink(from, to);
+    if (fs::is_directory(status)) {
+        if (isInside(to, from))
+            return Error(Error::FileAccess, QStringLiteral("Cannot copy a folder into itself"));
+        return copyTree(from, to, durability);
+    }
+    if (fs::is_regular_file(status))
+        return copyFile(from, to, durability);
+    return Error::fileAccess();
+}
+
+Status FileOperations::move(const QString& source, const QString& target)
+{
+    const fs::path from = toPath(source);
+    const fs::path to = toPath(target);
+    if (Status found = checkSource(from); !found)
+        return found;
+    if (Status folder = checkTargetFolder(to); !folder)
+        return folder;
+    // Also a hard link: rename() would then "succeed" and leave both names.
+    if (isSameFile(from, to))
+        return sameFile();
+    std::error_code code;
+    if (fs::is_directory(fs::symlink_status(from, code)) && isInside(to, from))
+        return Error(Error::FileAccess, QStringLiteral("Cannot move a folder into itself"));
+    return moveEntry(from, to);
+}
+
+Status FileOperations::rename(const QString& source, const QString& target)
+{
+    const fs::path from = toPath(source);
+    const fs::path to = toPath(target);
+    if (Status found = checkSource(from); !found)
+        return found;
+    if (Status folder = checkTargetFolder(to); !folder)
+        return folder;
+    std::error_code code;
+    const bool respelling = isRespelling(from, to);
+    if (fs::exists(fs::symlink_status(to, code)) && !respelling)
+        return alreadyExists();
+    if (Status result; !respelling && renameWithoutReplace(from, to, &result))
+        return result;
+    fs::rename(from, to, code);
+    return code ? failure(code, to) : Status();
+}
+
+Status FileOperations::moveToTrash(const QString& path)
+{
+    const fs::path entry = toPath(path);
+    if (Status found = checkSource(entry); !found)
+        return found;
+    if (Status trash = ensureTrashFolder(); !trash)
+        return trash;
+    QString inTrash;
+    const bool moved = QFile::moveToTrash(path, &inTrash);
+    std::error_code code;
+    if (!moved || fs::exists(fs::symlink_status(entry, code)))
+        return Error(Error::FileAccess, QStringLiteral("Could not move the file to the trash"));
+    if (!isInTrash(toPath(inTrash)))
+        return Error(Error::FileAccess,
+                     QStringLiteral("The file was moved to %1, not to the trash").arg(inTrash));
+    return {};
+}
+
+Status FileOperations::removeFile(const QString& path)
+{
+    const fs::path file = toPath(path);
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(file, code);
+    if (!fs::exists(status))
+        return {};
+    if (fs::is_directory(status))
+        return Error::fileAccess();
+    fs::remove(file, code);
+    return code ? failure(code, file) : Status();
+}
+
+Status FileOperations::makeFolder(const QString& path)
+{
+    const fs::path folder = toPath(path);
+    std::error_code code;
+    fs::create_directory(folder, code);
+    return code ? failure(code, folder) : Status();
+}
+
+Status FileOperations::writeWhole(const QString& path, const QByteArray& data)
+{
+    const fs::path target = toPath(path);
+    if (Status folder = checkTargetFolder(target); !folder)
+        return folder;
+    Result<fs::path> temporary = writeTemporary(target, Durability::Flushed, [&](NativeFile& file) {
+        return file.writeAll(data.constData(), data.size());
+    });
+    if (!temporary)
+        return temporary.error();
+    // The new content keeps the old file's permissions: a settings file the user made private stays so.
+    std::error_code code;
+    const fs::file_status old = fs::status(target, code);
+    if (fs::exists(old))
+        fs::permissions(*temporary, old.permissions(), code);
+    return commitTemporary(*temporary, target, Durability::Flushed);
+}
+
+Status FileOperations::probeWritable(const QString& folder)
+{
+    const fs::path place = toPath(folder);
+    if (!isFolder(place))
+        return Error::pathNotFound();
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const fs::path probe = temporaryBeside(place / "WriteTest");
+        NativeFile file;
+        if (!file.createNew(probe)) {
+            if (errno == EEXIST)
+                continue;
+            return Error::fromFileSystem(lastError(), true);
+        }
+        const bool closed = file.close();
+        const std::error_code code = lastError();
+        removeQuietly(probe);
+        return closed ? Status() : Error::fromFileSystem(code, true);
+    }
+    return Error::fileAccess();
+}
+
+} // namespace quillnest

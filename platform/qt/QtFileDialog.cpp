@@ -1,0 +1,32 @@
+#include "platform/qt/QtFileDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace quillnest {
+
+QtFileDialog::QtFileDialog(QWidget* parent)
+    : m_parent(parent)
+{}
+
+void QtFileDialog::setParentWidget(QWidget* parent)
+{
+    m_parent = parent;
+}
+
+QStringList QtFileDialog::openFiles(const QString& title, const QString& folder, const QStringList& filters)
+{
+    QStringList chosen =
+        QFileDialog::getOpenFileNames(m_parent, title, folder, filters.join(QStringLiteral(";;")));
+    for (QString& path : chosen)
+        path = QDir::toNativeSeparators(path);
+    return chosen;
+}
+
+QString QtFileDialog::openFile(const QString& title, const QString& folder, const QStringList& filters)
+{
+    return QDir::toNativeSeparators(
+        QFileDialog::getOpenFileName(m_parent, title, folder, filters.join(QStringLiteral(";;"))));
+}
+
+} // namespace quillnest

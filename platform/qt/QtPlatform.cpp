@@ -1,0 +1,24 @@
+#include "platform/qt/QtPlatform.h"
+
+namespace quillnest {
+
+QtPlatform::QtPlatform(QWidget* dialogParent)
+    : m_messageBox(dialogParent)
+    , m_fileDialog(dialogParent)
+    , m_folderChooser(dialogParent)
+{}
+
+void QtPlatform::setDialogParent(QWidget* dialogParent)
+{
+    m_messageBox.setParentWidget(dialogParent);
+    m_fileDialog.setParentWidget(dialogParent);
+    m_folderChooser.setParentWidget(dialogParent);
+}
+
+Platform QtPlatform::platform()
+{
+    return Platform{&m_messageBox, &m_fileDialog, &m_folderChooser, &m_shell, &m_ping,
+                    &m_clipboard,  &m_tray,       &m_clock,         &m_random};
+}
+
+} // namespace quillnest

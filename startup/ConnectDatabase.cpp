@@ -1,0 +1,27 @@
+#include "startup/ConnectDatabase.h"
+
+#include "platform/MessageBox.h"
+#include "startup/AppContext.h"
+#include "storage/CatalogDatabase.h"
+
+namespace quillnest {
+
+bool ConnectDatabase(const AppContext& context)
+{
+    // Opening alone proves nothing: SQLite opens any file and reads it only when asked, so the check also
+    // asks for the catalog's tables.
+    const Status catalog = CatalogDatabase::checkIsCatalog(context.DataPath + QStringLiteral("Temp.dat"));
+    if (catalog)
+        return true;
+    const int style = MessageBox::OkOnly | MessageBox::Exclamation;
+    if (catalog.error().number() == Error::NotACatalog) {
+        context.platform.messageBox->show(QStringLiteral("Connect Data Error, Program will be Exit ! "),
+                                          style, QStringLiteral("ConnectDatabase Error"));
+    } else {
+        context.platform.messageBox->show(QStringLiteral("Unkonw Error:") + catalog.error().description(),
+                                          style, QStringLiteral("Error:"));
+    }
+    return false;
+}
+
+} // namespace quillnest

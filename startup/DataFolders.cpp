@@ -1,0 +1,51 @@
+#include "startup/DataFolders.h"
+
+#include "fileinfo/PathText.h"
+#include "platform/FileOperations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace quillnest {
+
+QString DataFolders::dataPathUnder(const QString& applicationData)
+{
+    return PathText::withTrailingSeparator(applicationData) + QLatin1String(kDataFolderName) +
+           PathText::separator();
+}
+
+Result<QString> DataFolders::prepareDataPath()
+{
+    QString base = qEnvironmentVariable("APPDATA");
+    if (base.isEmpty()) {
+        base =
+            QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        if (base.isEmpty())
+            return Error::pathNotFound();
+        if (!QDir().mkpath(base))
+            return Error(Error::PathNotFound, QStringLiteral("Path not found: %1").arg(base));
+    }
+    const QString dataPath = dataPathUnder(base);
+    if (!QFileInfo(dataPath).isDir()) {
+        if (Status made = FileOperations::makeFolder(dataPath); !made)
+            return made.error();
+    }
+    return dataPath;
+}
+
+QString DataFolders::programFolderFor(const QString& executableFolder)
+{
+    const QString own = PathText::withTrailingSeparator(QDir::toNativeSeparators(executableFolder));
+    if (QFileInfo::exists(templateFolder(own) + QStringLiteral("Temp.dat")))
+        return own;
+    const QString installed = QDir::cleanPath(executableFolder + QStringLiteral("/../share/quillnest"));
+    return PathText::withTrailingSeparator(QDir::toNativeSeparators(installed));
+}
+
+QString DataFolders::templateFolder(const QString& programFolder)
+{
+    return PathText::withTrailingSeparator(programFolder) + QStringLiteral("Data") + PathText::separator();
+}
+
+} // namespace quillnest

@@ -1,0 +1,596 @@
+#include "EnvironmentOverride.h"
+#include "TmpfsMount.h"
+#include "platform/FileOperations.h"
+#include "support/ImmutableFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+
+using namespace quillnest;
+using quillnest::test::EnvironmentOverride;
+using quillnest::test::ImmutableFile;
+using quillnest::test::TmpfsMount;
+
+namespace {
+
+using Snapshot = QMap<QString, QByteArray>;
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<unreadable>");
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(data), data.size());
+}
+
+// Everything under a folder: files with their content, folders, links with their target. Equal snapshots
+// before and after mean an operation changed nothing, left no temporary behind and created nothing.
+Snapshot snapshot(const QString& folder)
+{
+    Snapshot entries;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = root.relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            entries.insert(name, "-> " + QFile::encodeName(info.symLinkTarget()));
+        else if (info.isDir())
+            entries.insert(name, "<folder>");
+        else
+            entries.insert(name, readBytes(info.filePath()));
+    }
+    return entries;
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+Status runOperation(const QString& operation, const QString& source, const QString& target)
+{
+    if (operation == QLatin1String("copy"))
+        return FileOperations::copy(source, target);
+    if (operation == QLatin1String("copy flushed"))
+        return FileOperations::copy(source, target, FileOperations::Durability::Flushed);
+    if (operation == QLatin1String("rename"))
+        return FileOperations::rename(source, target);
+    if (operation == QLatin1String("trash"))
+        return FileOperations::moveToTrash(source);
+    return FileOperations::move(source, target);
+}
+
+} // namespace
+
+class TestFileOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replacesExistingFile_data();
+    void replacesExistingFile();
+    void unusualNames_data();
+    void unusualNames();
+    void missingSource_data();
+    void missingSource();
+    void refusesSameFileAndImpossibleTargets_data();
+    void refusesSameFileAndImpossibleTargets();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+    void foldersMerge_data();
+    void foldersMerge();
+    void renameNeverReplaces_data();
+    void renameNeverReplaces();
+    void trashMakesMissingTrashFolder_data();
+    void trashMakesMissingTrashFolder();
+    void probeWritable_data();
+    void probeWritable();
+    void removeFileAndMakeFolder_data();
+    void removeFileAndMakeFolder();
+    void writeWholeWritesManyChunksAndKeepsMode();
+};
+
+void TestFileOperations::replacesExistingFile_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<bool>("otherFileSystem");
+    for (const char* operation : {"copy", "copy flushed", "move"}) {
+        QTest::addRow("%s to a new file", operation) << QString::fromLatin1(operation) << false << false;
+        QTest::addRow("%s over a file", operation) << QString::fromLatin1(operation) << true << false;
+    }
+    QTest::newRow("move over a file on another file system") << QStringLiteral("move") << true << true;
+    QTest::newRow("move to a new file on another file system") << QStringLiteral("move") << false << true;
+}
+
+void TestFileOperations::replacesExistingFile()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, targetExists);
+    QFETCH(bool, otherFileSystem);
+
+    QTemporaryDir dir;
+    const QString targetFolder = dir.filePath(QStringLiteral("target"));
+    QVERIFY(QDir().mkpath(targetFolder));
+    std::unique_ptr<TmpfsMount> mount;
+    if (otherFileSystem) {
+        mount = std::make_unique<TmpfsMount>(targetFolder, QStringLiteral("size=1m"));
+        if (!mount->isMounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+    }
+    const QString source = dir.filePath(QStringLiteral("source.txt"));
+    const QString target = targetFolder + QStringLiteral("/target.txt");
+    writeBytes(source, "new content");
+    const QDateTime modified = QDateTime::currentDateTime().addDays(-3);
+    QFile sourceFile(source);
+    QVERIFY(sourceFile.open(QIODevice::ReadWrite));
+    QVERIFY(sourceFile.setFileTime(modified, QFileDevice::FileModificationTime));
+    sourceFile.close();
+    if (targetExists)
+        writeBytes(target, "old content that is longer");
+
+    const Status result = runOperation(operation, source, target);
+
+    QVERIFY2(result.ok(), qPrintable(result.error().description()));
+    QCOMPARE(snapshot(targetFolder), Snapshot({{QStringLiteral("target.txt"), "new content"}}));
+    // The file keeps its time, also when a move has to copy across file systems.
+    QCOMPARE(QFileInfo(target).lastModified().toSecsSinceEpoch(), modified.toSecsSinceEpoch());
+    if (operation == QLatin1String("move"))
+        QVERIFY(!QFileInfo::exists(source));
+    else
+        QCOMPARE(readBytes(source), QByteArray("new content"));
+}
+
+void TestFileOperations::unusualNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("spaces") << QStringLiteral("  two  spaces .txt");
+    QTest::newRow("quotes") << QStringLiteral("say \"cheese\" it's.txt");
+    QTest::newRow("newline") << QStringLiteral("first\nsecond.txt");
+    QTest::newRow("chinese") << QStringLiteral("中文目录名称.txt");
+    QTest::newRow("leading dash") << QStringLiteral("-rf");
+    QTest::newRow("percent and hash") << QStringLiteral("100% #1 ?.txt");
+}
+
+// Each operation in turn on one name, so a name that one of them mangles shows in the final listing.
+void TestFileOperations::unusualNames()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("plain.txt"));
+    const QString named = dir.filePath(name);
+    const QString renamed = dir.filePath(name + QStringLiteral(" renamed"));
+    const QString folder = dir.filePath(name + QStringLiteral(" folder"));
+    writeBytes(source, "content");
+
+    QVERIFY(FileOperations::copy(source, named).ok());
+    QVERIFY(FileOperations::rename(named, renamed).ok());
+    QVERIFY(FileOperations::makeFolder(folder).ok());
+    QVERIFY(FileOperations::move(renamed, folder + QLatin1Char('/') + name).ok());
+    QVERIFY(FileOperations::writeWhole(named, "written").ok());
+    QVERIFY(FileOperations::copy(folder, folder + QStringLiteral(" copy")).ok());
+    QVERIFY(FileOperations::probeWritable(folder).ok());
+
+    const Snapshot expected{
+        {QStringLiteral("plain.txt"), "content"},
+        {name, "written"},
+        {name + QStringLiteral(" folder"), "<folder>"},
+        {name + QStringLiteral(" folder/") + name, "content"},
+        {name + QStringLiteral(" folder copy"), "<folder>"},
+        {name + QStringLiteral(" folder copy/") + name, "content"},
+    };
+    QCOMPARE(snapshot(dir.path()), expected);
+}
+
+void TestFileOperations::missingSource_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<qint64>("number");
+    for (const char* operation : {"copy", "move", "rename", "trash"}) {
+        QTest::addRow("%s of a missing file", operation)
+            << QString::fromLatin1(operation) << QStringLiteral("missing.txt") << qint64(Error::FileNotFound);
+        QTest::addRow("%s from a missing folder", operation)
+            << QString::fromLatin1(operation) << QStringLiteral("missing/file.txt")
+            << qint64(Error::PathNotFound);
+    }
+}
+
+void TestFileOperations::missingSource()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, source);
+    QFETCH(qint64, number);
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("other.txt")), "x");
+
+    const Status result =
+        runOperation(operation, dir.filePath(source), dir.filePath(QStringLiteral("target.txt")));
+
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error().number(), number);
+    QCOMPARE(snapshot(dir.path()), Snapshot({{QStringLiteral("other.txt"), "x"}}));
+}
+
+void TestFileOperations::refusesSameFileAndImpossibleTargets_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<qint64>("number");
+    struct Case
+    {
+        const char* name;
+        const char* source;
+        const char* target;
+        qint64 number;
+    };
+    const Case cases[] = {
+        {"onto itself", "a.txt", "a.txt", Error::FileAccess},
+        {"onto itself spelt with ..", "a.txt", "sub/../a.txt", Error::FileAccess},
+        {"onto itself through a folder link", "sub/b.txt", "subLink/b.txt", Error::FileAccess},
+        {"onto its hard link", "a.txt", "hard.txt", Error::FileAccess},
+        {"folder onto itself", "sub", "subLink", Error::FileAccess},
+        {"folder into itself", "sub", "sub/inner", Error::FileAccess},
+        {"folder onto a file", "sub", "a.txt", Error::FileAccess},
+        {"into a missing folder", "a.txt", "missing/a.txt", Error::PathNotFound},
+    };
+    for (const char* operation : {"copy", "move"}) {
+        for (const Case& c : cases)
+            QTest::addRow("%s %s", operation, c.name)
+                << QString::fromLatin1(operation) << QString::fromLatin1(c.source)
+                << QString::fromLatin1(c.target) << c.number;
+    }
+}
+
+void TestFileOperations::refusesSameFileAndImpossibleTargets()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(qint64, number);
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("a.txt")), "A");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    writeBytes(dir.filePath(QStringLiteral("sub/b.txt")), "B");
+    QVERIFY(QFile::link(QStringLiteral("sub"), dir.filePath(QStringLiteral("subLink"))));
+    std::filesystem::create_hard_link(fsPath(dir.filePath(QStringLiteral("a.txt"))),
+                                      fsPath(dir.filePath(QStringLiteral("hard.txt"))));
+    const Snapshot before = snapshot(dir.path());
+
+    const Status result = runOperation(operation, dir.filePath(source), dir.filePath(target));
+
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error().number(), number);
+    QVERIFY(!result.error().description().isEmpty());
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestFileOperations::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<qint64>("number");
+    for (const char* operation : {"copy", "writeWhole"}) {
+        QTest::addRow("%s on a full disk", operation)
+            << QString::fromLatin1(operation) << QStringLiteral("full disk") << qint64(Error::DiskFull);
+        QTest::addRow("%s over an immutable file", operation)
+            << QString::fromLatin1(operation) << QStringLiteral("immutable file")
+            << qint64(Error::PermissionDenied);
+        QTest::addRow("%s into an immutable folder", operation)
+            << QString::fromLatin1(operation) << QStringLiteral("immutable folder")
+            << qint64(Error::PermissionDenied);
+    }
+}
+
+void TestFileOperations::failedWriteKeepsOldFile()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, fault);
+    QFETCH(qint64, number);
+
+    QTemporaryDir dir;
+    const QString targetFolder = dir.filePath(QStringLiteral("target"));
+    QVERIFY(QDir().mkpath(targetFolder));
+    std::unique_ptr<TmpfsMount> mount;
+    if (fault == QLatin1String("full disk")) {
+        mount = std::make_unique<TmpfsMount>(targetFolder, QStringLiteral("size=64k"));
+        if (!mount->isMounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+    }
+    const QString target = targetFolder + QStringLiteral("/catalog.dat");
+    writeBytes(target, "old content");
+    // Larger than the small disk, and more than one write chunk.
+    QByteArray data(3 * 1024 * 1024 + 5, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7 % 251);
+    const QString source = dir.filePath(QStringLiteral("source.dat"));
+    writeBytes(source, data);
+
+    std::unique_ptr<ImmutableFile> immutable;
+    if (fault != QLatin1String("full disk")) {
+        immutable =
+            std::make_unique<ImmutableFile>(fault == QLatin1String("immutable file") ? target : targetFolder);
+        if (!immutable->isActive())
+            QSKIP("chattr +i is not possible here");
+    }
+
+    const Status result = operation == QLatin1String("copy")
+                              ? FileOperations::copy(source, target, FileOperations::Durability::Flushed)
+                              : FileOperations::writeWhole(target, data);
+
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error().number(), number);
+    QCOMPARE(snapshot(targetFolder), Snapshot({{QStringLiteral("catalog.dat"), "old content"}}));
+}
+
+void TestFileOperations::foldersMerge_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("otherFileSystem");
+    QTest::newRow("copy") << QStringLiteral("copy") << false;
+    QTest::newRow("move") << QStringLiteral("move") << false;
+    QTest::newRow("move to another file system") << QStringLiteral("move") << true;
+    QTest::newRow("copy to another file system") << QStringLiteral("copy") << true;
+}
+
+void TestFileOperations::foldersMerge()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, otherFileSystem);
+
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    const QString targetBase = dir.filePath(QStringLiteral("base"));
+    QVERIFY(QDir().mkpath(source + QStringLiteral("/sub/deeper")));
+    QVERIFY(QDir().mkpath(targetBase));
+    std::unique_ptr<TmpfsMount> mount;
+    if (otherFileSystem) {
+        mount = std::make_unique<TmpfsMount>(targetBase, QStringLiteral("size=1m"));
+        if (!mount->isMounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+    }
+    const QString target = targetBase + QStringLiteral("/target");
+    QVERIFY(QDir().mkpath(target + QStringLiteral("/sub")));
+
+    writeBytes(source + QStringLiteral("/a.txt"), "A");
+    writeBytes(source + QStringLiteral("/sub/b.txt"), "B");
+    writeBytes(source + QStringLiteral("/sub/deeper/c.txt"), "C");
+    // A link to a folder stays a link: followed, it would copy the tree a second time.
+    QVERIFY(QFile::link(QStringLiteral("sub"), source + QStringLiteral("/linkToSub")));
+    writeBytes(target + QStringLiteral("/a.txt"), "old A");
+    writeBytes(target + QStringLiteral("/keep.txt"), "K");
+    writeBytes(target + QStringLiteral("/sub/other.txt"), "O");
+    const Snapshot sourceBefore = snapshot(source);
+
+    const Status result = runOperation(operation, source, target);
+
+    QVERIFY2(result.ok(), qPrintable(result.error().description()));
+    const Snapshot expected{
+        {QStringLiteral("a.txt"), "A"},
+        {QStringLiteral("keep.txt"), "K"},
+        {QStringLiteral("linkToSub"), "-> " + QFile::encodeName(target) + "/sub"},
+        {QStringLiteral("sub"), "<folder>"},
+        {QStringLiteral("sub/b.txt"), "B"},
+        {QStringLiteral("sub/other.txt"), "O"},
+        {QStringLiteral("sub/deeper"), "<folder>"},
+        {QStringLiteral("sub/deeper/c.txt"), "C"},
+    };
+    QCOMPARE(snapshot(target), expected);
+    QCOMPARE(QFile::symLinkTarget(target + QStringLiteral("/linkToSub")), target + QStringLiteral("/sub"));
+    QCOMPARE(std::filesystem::read_symlink(fsPath(target + QStringLiteral("/linkToSub"))).string(), "sub");
+    if (operation == QLatin1String("move"))
+        QVERIFY(!QFileInfo::exists(source));
+    else
+        QCOMPARE(snapshot(source), sourceBefore);
+}
+
+void TestFileOperations::renameNeverReplaces_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::newRow("a file") << QStringLiteral("file");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::newRow("a dangling link") << QStringLiteral("link");
+}
+
+void TestFileOperations::renameNeverReplaces()
+{
+    QFETCH(QString, existing);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("a.txt"));
+    const QString target = dir.filePath(QStringLiteral("b"));
+    writeBytes(source, "A");
+    if (existing == QLatin1String("file"))
+        writeBytes(target, "B");
+    else if (existing == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("b")));
+    else
+        QVERIFY(QFile::link(QStringLiteral("nowhere"), target));
+    const Snapshot before = snapshot(dir.path());
+
+    const Status result = FileOperations::rename(source, target);
+
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error().number(), qint64(Error::FileAccess));
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestFileOperations::trashMakesMissingTrashFolder_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("file") << false;
+    QTest::newRow("folder") << true;
+}
+
+// Without the data folder, Qt 6.4 "trashes" into ./files/ under the current folder and reports success.
+void TestFileOperations::trashMakesMissingTrashFolder()
+{
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    const QString dataHome = dir.filePath(QStringLiteral("home/missing data"));
+    const QString current = dir.filePath(QStringLiteral("current"));
+    QVERIFY(QDir().mkpath(current));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("home"))));
+    // The home beside the file keeps the trash on the home's file system, as on a desktop.
+    EnvironmentOverride home("HOME", dir.filePath(QStringLiteral("home")));
+    EnvironmentOverride xdg("XDG_DATA_HOME", dataHome);
+    const QString previousCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current));
+    const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(previousCurrent); });
+
+    const QString doomed = dir.filePath(QStringLiteral("doomed \"one\""));
+    if (folder) {
+        QVERIFY(QDir().mkpath(doomed));
+        writeBytes(doomed + QStringLiteral("/inside.txt"), "inside");
+    } else {
+        writeBytes(doomed, "doomed");
+    }
+
+    const Status result = FileOperations::moveToTrash(doomed);
+
+    QVERIFY2(result.ok(), qPrintable(result.error().description()));
+    QVERIFY(!QFileInfo::exists(doomed));
+    const QString inTrash = dataHome + QStringLiteral("/Trash/files/doomed \"one\"");
+    if (folder)
+        QCOMPARE(readBytes(inTrash + QStringLiteral("/inside.txt")), QByteArray("inside"));
+    else
+        QCOMPARE(readBytes(inTrash), QByteArray("doomed"));
+    QVERIFY(QFileInfo::exists(dataHome + QStringLiteral("/Trash/info/doomed \"one\".trashinfo")));
+    QCOMPARE(snapshot(current), Snapshot());
+}
+
+void TestFileOperations::probeWritable_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("writable folder") << QStringLiteral("folder") << qint64(0);
+    QTest::newRow("with trailing separator") << QStringLiteral("folder/") << qint64(0);
+    QTest::newRow("missing folder") << QStringLiteral("missing") << qint64(Error::PathNotFound);
+    QTest::newRow("a file, not a folder")
+        << QStringLiteral("folder/WriteTest") << qint64(Error::PathNotFound);
+    QTest::newRow("immutable folder") << QStringLiteral("immutable") << qint64(Error::PermissionDenied);
+    QTest::newRow("read-only file system") << QStringLiteral("read-only") << qint64(Error::PermissionDenied);
+}
+
+void TestFileOperations::probeWritable()
+{
+    QFETCH(QString, place);
+    QFETCH(qint64, number);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<TmpfsMount> mount;
+    std::unique_ptr<ImmutableFile> immutable;
+    if (place == QLatin1String("read-only")) {
+        mount = std::make_unique<TmpfsMount>(folder, QStringLiteral("ro,size=64k"));
+        if (!mount->isMounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+    } else {
+        writeBytes(folder + QStringLiteral("/WriteTest"), "keep me");
+    }
+    if (place == QLatin1String("immutable")) {
+        immutable = std::make_unique<ImmutableFile>(folder);
+        if (!immutable->isActive())
+            QSKIP("chattr +i is not possible here");
+    }
+    const QString probed = place == QLatin1String("immutable") || place == QLatin1String("read-only")
+                               ? folder
+                               : dir.filePath(place);
+    const Snapshot before = snapshot(dir.path());
+    const QDateTime modified = QFileInfo(folder + QStringLiteral("/WriteTest")).lastModified();
+
+    const Status result = FileOperations::probeWritable(probed);
+
+    QCOMPARE(result.ok() ? qint64(0) : result.error().number(), number);
+    QCOMPARE(snapshot(dir.path()), before);
+    QCOMPARE(QFileInfo(folder + QStringLiteral("/WriteTest")).lastModified(), modified);
+}
+
+void TestFileOperations::removeFileAndMakeFolder_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<bool>("existsAfter");
+    QTest::newRow("remove a file") << QStringLiteral("remove") << QStringLiteral("file.txt") << qint64(0)
+                                   << false;
+    QTest::newRow("remove a missing file")
+        << QStringLiteral("remove") << QStringLiteral("gone.txt") << qint64(0) << false;
+    QTest::newRow("remove from a missing folder")
+        << QStringLiteral("remove") << QStringLiteral("gone/gone.txt") << qint64(0) << false;
+    QTest::newRow("remove a folder") << QStringLiteral("remove") << QStringLiteral("folder")
+                                     << qint64(Error::FileAccess) << true;
+    QTest::newRow("remove an immutable file") << QStringLiteral("remove") << QStringLiteral("immutable.txt")
+                                              << qint64(Error::PermissionDenied) << true;
+    QTest::newRow("make a folder") << QStringLiteral("make") << QStringLiteral("new") << qint64(0) << true;
+    QTest::newRow("make an existing folder")
+        << QStringLiteral("make") << QStringLiteral("folder") << qint64(0) << true;
+    QTest::newRow("make a folder whose parent is missing")
+        << QStringLiteral("make") << QStringLiteral("gone/new") << qint64(Error::PathNotFound) << false;
+    QTest::newRow("make a folder where a file is")
+        << QStringLiteral("make") << QStringLiteral("file.txt") << qint64(Error::FileAccess) << true;
+}
+
+void TestFileOperations::removeFileAndMakeFolder()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, path);
+    QFETCH(qint64, number);
+    QFETCH(bool, existsAfter);
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("file.txt")), "F");
+    writeBytes(dir.filePath(QStringLiteral("immutable.txt")), "I");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    ImmutableFile immutable(dir.filePath(QStringLiteral("immutable.txt")));
+    if (path == QLatin1String("immutable.txt") && !immutable.isActive())
+        QSKIP("chattr +i is not possible here");
+
+    const Status result = operation == QLatin1String("remove")
+                              ? FileOperations::removeFile(dir.filePath(path))
+                              : FileOperations::makeFolder(dir.filePath(path));
+
+    QCOMPARE(result.ok() ? qint64(0) : result.error().number(), number);
+    QCOMPARE(QFileInfo::exists(dir.filePath(path)), existsAfter);
+    if (operation == QLatin1String("make") && existsAfter && path != QLatin1String("file.txt"))
+        QVERIFY(QFileInfo(dir.filePath(path)).isDir());
+}
+
+void TestFileOperations::writeWholeWritesManyChunksAndKeepsMode()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("settings.dat"));
+    writeBytes(target, "old");
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QVERIFY(QFile::setPermissions(target, ownerOnly));
+    QByteArray data(5 * 1024 * 1024 + 3, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(i % 253);
+
+    const Status result = FileOperations::writeWhole(target, data);
+
+    QVERIFY(result.ok());
+    QVERIFY(readBytes(target) == data);
+    QCOMPARE(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("settings.dat")});
+}
+
+QTEST_GUILESS_MAIN(TestFileOperations)
+#include "tst_FileOperations.moc"
