@@ -129,23 +129,37 @@ Status CatalogDatabase::runWith(Operation operation, std::initializer_list<QStri
     return done;
 }
 
-Result<QList<TreeRow>> CatalogDatabase::readTree()
+template <typename Row, typename ReadRow>
+Result<QList<Row>> CatalogDatabase::selectRows(Operation operation, std::initializer_list<QString> values,
+                                               ReadRow readRow)
 {
-    Result<SqliteStatement*> query = statement(ReadTree);
+    Result<SqliteStatement*> query = statement(operation);
     if (!query)
         return query.error();
     SqliteStatement& rows = *query.value();
-    QList<TreeRow> tree;
+    int index = 1;
+    for (const QString& value : values) {
+        if (Status bound = rows.bind(index++, value); !bound)
+            return bound.error();
+    }
+    QList<Row> result;
     for (;;) {
         Result<bool> row = rows.step();
         if (!row)
             return row.error();
         if (!row.value())
             break;
-        tree.append({rows.integer(0), rows.text(1), rows.text(2), rows.text(3)});
+        result.append(readRow(rows));
     }
     rows.reset();
-    return tree;
+    return result;
+}
+
+Result<QList<TreeRow>> CatalogDatabase::readTree()
+{
+    return selectRows<TreeRow>(ReadTree, {}, [](const SqliteStatement& row) {
+        return TreeRow{row.integer(0), row.text(1), row.text(2), row.text(3)};
+    });
 }
 
 Status CatalogDatabase::clearTree()
@@ -170,45 +184,16 @@ Status CatalogDatabase::clearItems()
 
 Result<QList<ItemRecord>> CatalogDatabase::itemsOfCategory(const QString& categoryKey)
 {
-    Result<SqliteStatement*> query = statement(ItemsOfCategory);
-    if (!query)
-        return query.error();
-    SqliteStatement& rows = *query.value();
-    if (Status bound = rows.bind(1, categoryKey); !bound)
-        return bound.error();
-    QList<ItemRecord> items;
-    for (;;) {
-        Result<bool> row = rows.step();
-        if (!row)
-            return row.error();
-        if (!row.value())
-            break;
-        items.append({rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4), rows.text(5),
-                      rows.text(6)});
-    }
-    rows.reset();
-    return items;
+    return selectRows<ItemRecord>(ItemsOfCategory, {categoryKey}, [](const SqliteStatement& row) {
+        return ItemRecord{row.text(0), row.text(1), row.text(2), row.text(3),
+                          row.text(4), row.text(5), row.text(6)};
+    });
 }
 
 Result<QStringList> CatalogDatabase::itemIdsOfCategory(const QString& categoryKey)
 {
-    Result<SqliteStatement*> query = statement(ItemIdsOfCategory);
-    if (!query)
-        return query.error();
-    SqliteStatement& rows = *query.value();
-    if (Status bound = rows.bind(1, categoryKey); !bound)
-        return bound.error();
-    QStringList ids;
-    for (;;) {
-        Result<bool> row = rows.step();
-        if (!row)
-            return row.error();
-        if (!row.value())
-            break;
-        ids.append(rows.text(0));
-    }
-    rows.reset();
-    return ids;
+    return selectRows<QString>(ItemIdsOfCategory, {categoryKey},
+                               [](const SqliteStatement& row) { return row.text(0); });
 }
 
 Status CatalogDatabase::insertItem(const ItemRecord& item)

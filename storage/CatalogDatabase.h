@@ -96,6 +96,9 @@ private:
     explicit CatalogDatabase(SqliteConnection connection);
     Result<SqliteStatement*> statement(Operation operation);
     Status runWith(Operation operation, std::initializer_list<QString> values);
+    template <typename Row, typename ReadRow>
+    Result<QList<Row>> selectRows(Operation operation, std::initializer_list<QString> values,
+                                  ReadRow readRow);
 
     SqliteConnection m_connection;
     std::unique_ptr<std::array<SqliteStatement, OperationCount>> m_statements;

@@ -1,4 +1,5 @@
 #include "EnvironmentOverride.h"
+#include "TestFiles.h"
 #include "TmpfsMount.h"
 #include "platform/FileOperations.h"
 #include "support/ImmutableFile.h"
@@ -19,24 +20,12 @@ using quillnest::test::EnvironmentOverride;
 using quillnest::test::ImmutableFile;
 using quillnest::test::TmpfsMount;
 
+using quillnest::test::readBytes;
+using quillnest::test::writeBytes;
+
 namespace {
 
 using Snapshot = QMap<QString, QByteArray>;
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<unreadable>");
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(data), data.size());
-}
 
 // Everything under a folder: files with their content, folders, links with their target. Equal snapshots
 // before and after mean an operation changed nothing, left no temporary behind and created nothing.

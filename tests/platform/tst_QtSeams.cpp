@@ -1,4 +1,5 @@
 #include "EnvironmentOverride.h"
+#include "TestFiles.h"
 #include "platform/MessageBox.h"
 #include "platform/QtClock.h"
 #include "platform/QtPing.h"
@@ -24,6 +25,9 @@
 using namespace quillnest;
 using quillnest::test::EnvironmentOverride;
 
+using quillnest::test::readBytes;
+using quillnest::test::writeBytes;
+
 namespace {
 
 // Stands in for the system's ping: writes the arguments it got, one per line, and exits as told.
@@ -31,12 +35,6 @@ const char fakePingScript[] =
     "#!/bin/sh\n"
     "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done > \"$FAKE_PING_LOG\"\n"
     "exit \"$FAKE_PING_EXIT\"\n";
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "platform/Error.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsDefaults.h"
@@ -11,22 +12,10 @@
 
 using namespace quillnest;
 
+using quillnest::test::readBytes;
+using quillnest::test::writeBytes;
+
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<unreadable>");
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(data), data.size());
-}
 
 // A file the program creates uses the platform's line ending.
 QByteArray native(QByteArray text)

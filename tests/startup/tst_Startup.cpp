@@ -1,5 +1,6 @@
 #include "FakeMessageBox.h"
 #include "ImmutableFile.h"
+#include "TestFiles.h"
 #include "TestPaths.h"
 #include "startup/AppContext.h"
 #include "startup/DataFolders.h"
@@ -14,23 +15,8 @@
 
 using namespace quillnest;
 using test::FakeMessageBox;
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
-
-} // namespace
+using test::readBytes;
+using test::writeBytes;
 
 class TestStartup : public QObject
 {
@@ -56,7 +42,7 @@ private:
     {
         const QString folder = m_root.filePath(QStringLiteral("program/"));
         QDir().mkpath(folder + QStringLiteral("Data"));
-        writeFile(folder + QStringLiteral("Data/Temp.dat"), content);
+        writeBytes(folder + QStringLiteral("Data/Temp.dat"), content);
         return folder;
     }
 
@@ -84,7 +70,7 @@ private slots:
         QCOMPARE(context.CurrentLanguage, QStringLiteral("English"));
         QVERIFY(!context.DataSaved);
 
-        const QString settings = QString::fromUtf8(readAll(context.SettingsFile)).remove(u'\r');
+        const QString settings = QString::fromUtf8(readBytes(context.SettingsFile)).remove(u'\r');
         QCOMPARE(settings, QStringLiteral("[USER INFO]\nLanguage=English\nDefineName_Length=1874.835\n"
                                           "FileName_Length=2234.835\nLocalFile_Length=7409.764\n"
                                           "InsertTime_Length=1440\nComment_Length=1440\nShowItemInfo=False\n"
@@ -110,14 +96,14 @@ private slots:
         // A changed file, a key the program does not know and no final newline: kept byte for byte.
         const QByteArray changed(
             "[User Info]\r\nlanguage=Chinese_S\r\nMyKey=mine\r\nData0= 1. 2026-01-01 10:00:00");
-        writeFile(m_dataPath + QStringLiteral("Quillnest.dat"), changed);
+        writeBytes(m_dataPath + QStringLiteral("Quillnest.dat"), changed);
         // A journal left by a killed run must not be rolled into the fresh catalog.
-        writeFile(m_dataPath + QStringLiteral("default.dat-journal"), QByteArray(512, 'j'));
+        writeBytes(m_dataPath + QStringLiteral("default.dat-journal"), QByteArray(512, 'j'));
 
         FakeMessageBox boxes;
         AppContext context;
         QCOMPARE(start(boxes, context), Startup::Outcome::ShowMainWindow);
-        QCOMPARE(readAll(context.SettingsFile), changed);
+        QCOMPARE(readBytes(context.SettingsFile), changed);
         QCOMPARE(context.CurrentLanguage, QStringLiteral("Chinese_S"));
         QVERIFY(!QFile::exists(m_dataPath + QStringLiteral("default.dat-journal")));
         Result<CatalogDatabase> catalog = CatalogDatabase::open(context.ConnString);
@@ -180,7 +166,7 @@ private slots:
             QDir().mkpath(programFolder);
         } else {
             QDir().mkpath(m_dataPath);
-            writeFile(m_dataPath + QStringLiteral("Temp.dat"), "old");
+            writeBytes(m_dataPath + QStringLiteral("Temp.dat"), "old");
             locked = std::make_unique<test::ImmutableFile>(m_dataPath + QStringLiteral("Temp.dat"));
             if (!locked->isActive())
                 QSKIP("chattr +i is not possible here");
@@ -227,7 +213,7 @@ private slots:
         first.ProgramFolder = test::programFolder() + QDir::separator();
         Startup running(first);
         QCOMPARE(running.run(), Startup::Outcome::ShowMainWindow);
-        const QByteArray catalogBefore = readAll(first.ConnString);
+        const QByteArray catalogBefore = readBytes(first.ConnString);
 
         FakeMessageBox boxes;
         boxes.expect(MessageBox::Ok);
@@ -235,7 +221,7 @@ private slots:
         QCOMPARE(start(boxes, second), Startup::Outcome::Exit);
         QCOMPARE(boxes.last().text, QStringLiteral("Quillnest is already running."));
         QCOMPARE(boxes.last().title, QStringLiteral("Quillnest"));
-        QCOMPARE(readAll(first.ConnString), catalogBefore);
+        QCOMPARE(readBytes(first.ConnString), catalogBefore);
     }
 
     void existFileIsFalseOnlyForAMissingFileInAnExistingFolder_data()
@@ -256,8 +242,8 @@ private slots:
         QFETCH(bool, exists);
         const QString folder = m_root.filePath(QStringLiteral("exist"));
         QDir().mkpath(folder);
-        writeFile(folder + QStringLiteral("/present.txt"), "x");
-        writeFile(folder + QStringLiteral("/it's \"q\"\n 文件.txt"), "x");
+        writeBytes(folder + QStringLiteral("/present.txt"), "x");
+        writeBytes(folder + QStringLiteral("/it's \"q\"\n 文件.txt"), "x");
         const QString full = path.isNull() ? QString() : folder + QLatin1Char('/') + path;
         QCOMPARE(ExistFile(full), exists);
     }
