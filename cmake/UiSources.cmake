@@ -1,6 +1,6 @@
 # quillnest_ui: windows, dialogs and the Qt implementations of the desktop seams.
 file(GLOB quillnest_ui_sources CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/ui/*.cpp ${CMAKE_SOURCE_DIR}/ui/*.h
+    ${CMAKE_SOURCE_DIR}/ui/*.cpp ${CMAKE_SOURCE_DIR}/ui/*.h ${CMAKE_SOURCE_DIR}/ui/*.qrc
     ${CMAKE_SOURCE_DIR}/platform/qt/*.cpp ${CMAKE_SOURCE_DIR}/platform/qt/*.h)
 list(APPEND quillnest_ui_sources
     ${CMAKE_SOURCE_DIR}/startup/Main.cpp

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "startup/StatusPanels.h"
 
 #include <QString>
+#include <array>
 
 namespace quillnest {
 
@@ -28,6 +30,19 @@ struct AppContext
 
     bool DataSaved = false;
     QString CurrentLanguage;
+
+    // The status bar's texts, read and written by the commands.
+    StatusPanels Status;
+
+    // Open flags of the tool windows, by their numbers: 1 the comment window, 9 the find-in-items window,
+    // 12 the find-in-categories window.
+    enum ToolWindow
+    {
+        CommentWindow = 1,
+        FindInItemsWindow = 9,
+        FindInCategoriesWindow = 12
+    };
+    std::array<bool, 13> ToolWindowOpen{};
 
     Platform platform;
 };

@@ -4,7 +4,8 @@
 #include "startup/AppContext.h"
 #include "startup/DataFolders.h"
 #include "startup/Startup.h"
-#include "ui/MainWindow.h"
+#include "ui/MainForm.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 
@@ -40,7 +41,8 @@ int Main(int argc, char** argv)
     if (startup.run() != Startup::Outcome::ShowMainWindow)
         return 1;
 
-    MainWindow window(context);
+    QtTranslations::apply(context.CurrentLanguage);
+    MainForm window(context);
     desktop.setDialogParent(&window);
     window.show();
     return QApplication::exec();

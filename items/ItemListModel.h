@@ -1,0 +1,47 @@
+#pragma once
+
+#include "items/ItemRecord.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace quillnest {
+
+// The item list's rows: the items of the category the list shows. Column 0 has no caption and carries the
+// item's icon in the view; columns 1 to 5 show alias, file name, full path, insert time and comment.
+class ItemListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column
+    {
+        IconColumn = 0,
+        AliasColumn,
+        FileNameColumn,
+        LocalFileColumn,
+        InsertTimeColumn,
+        CommentColumn
+    };
+    static constexpr int ColumnCount = 6;
+
+    explicit ItemListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+
+    void setItems(QList<ItemRecord> items);
+    void appendItem(const ItemRecord& item);
+    void clear();
+    const ItemRecord& item(int row) const { return m_items.at(row); }
+    const QList<ItemRecord>& items() const { return m_items; }
+
+private:
+    QList<ItemRecord> m_items;
+    QString m_captions[ColumnCount];
+};
+
+} // namespace quillnest

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace quillnest {
+
+struct AppContext;
+
+// The one way the program shows a message box: the text of the message's number in the current language,
+// else the caller's built-in English text, titled with the product name.
+class Messages
+{
+public:
+    // Shows the box with the style number of MessageBox and returns the pressed button. Without a message box
+    // seam the answer is Cancel, the answer that lets no question go ahead.
+    static int show(const AppContext& ctx, int number, const QString& englishText, int style);
+};
+
+} // namespace quillnest

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace quillnest {
+
+// The three status-bar panels, which the program uses as shared state: the first shows the current
+// category's path or a command's progress, the second holds the key of the category the list shows (empty
+// when none is current), the third the number of listed items. The main window only shows them.
+class StatusPanels : public QObject
+{
+    Q_OBJECT
+public:
+    enum Panel
+    {
+        CategoryPath = 0,
+        CategoryKey = 1,
+        ObjectCount = 2,
+        PanelCount = 3
+    };
+
+    explicit StatusPanels(QObject* parent = nullptr);
+
+    QString text(Panel panel) const { return m_texts[panel]; }
+    void setText(Panel panel, const QString& text);
+
+    // The current category's key, as commands read it back.
+    QString currentCategory() const { return m_texts[CategoryKey]; }
+
+    static QString objectCountText(qsizetype count);
+
+signals:
+    void textChanged(int panel, const QString& text);
+
+private:
+    QString m_texts[PanelCount];
+};
+
+} // namespace quillnest

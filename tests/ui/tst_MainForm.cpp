@@ -1,0 +1,329 @@
+#include "FakePlatform.h"
+#include "TestFiles.h"
+#include "TestPaths.h"
+#include "items/ItemListModel.h"
+#include "settings/IniFile.h"
+#include "startup/AppContext.h"
+#include "startup/Startup.h"
+#include "ui/MainForm.h"
+#include "ui/MainMenus.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace quillnest;
+
+namespace {
+
+const QString kUserInfo = QStringLiteral("USER INFO");
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<test::FakePlatform> m_fakes;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<Startup> m_startup;
+
+    void setSetting(const QString& key, const QString& value)
+    {
+        QVERIFY(IniFile::writeIniValue(kUserInfo, key, value, m_context->SettingsFile).ok());
+    }
+    QString setting(const QString& key) const
+    {
+        return IniFile::GetIniValue(kUserInfo, key, m_context->SettingsFile);
+    }
+    QAction* entry(MainForm& window, const char* name)
+    {
+        return window.menus().action(QString::fromLatin1(name));
+    }
+
+private slots:
+    void init()
+    {
+        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
+                                                QString::fromLatin1(QTest::currentDataTag()));
+        QDir(appData).removeRecursively();
+        QDir().mkpath(appData);
+        qputenv("APPDATA", appData.toUtf8());
+        m_fakes = std::make_unique<test::FakePlatform>();
+        m_context = std::make_unique<AppContext>();
+        m_context->platform = m_fakes->platform();
+        m_context->ProgramFolder = test::programFolder() + QDir::separator();
+        m_startup = std::make_unique<Startup>(*m_context);
+        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
+    }
+
+    void cleanup()
+    {
+        m_startup.reset();
+        m_context.reset();
+        m_fakes.reset();
+    }
+
+    void opensWithTitlePanelsAndDisabledItemButtons()
+    {
+        MainForm window(*m_context);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quillnest Pro"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusBar1_Panel1"))->text(),
+                 QStringLiteral("Category :"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusBar1_Panel2"))->text(), QString());
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusBar1_Panel3"))->text(),
+                 QStringLiteral("0 Objects"));
+        QCOMPARE(window.list()->model()->columnCount(), 6);
+        QCOMPARE(window.list()->model()->headerData(0, Qt::Horizontal).toString(), QString());
+        QCOMPARE(window.list()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Alias"));
+        for (int index = 1; index <= 9; ++index) {
+            if (index == 5)
+                continue;
+            QCOMPARE(window.menus().toolbarButton(index)->isEnabled(), index < 5);
+        }
+        QVERIFY(!window.windowIcon().isNull());
+
+        // The status panels are shared state: the window shows what the commands write.
+        m_context->Status.setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(3));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusBar1_Panel3"))->text(),
+                 QStringLiteral("3 Objects"));
+    }
+
+    void columnWidthsAndCheckMarksComeFromTheSettings_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<QString>("showItemInfo");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("defaults") << QStringLiteral("1874.835") << 1875 << QStringLiteral("False") << false;
+        QTest::newRow("leading space")
+            << QStringLiteral(" 1874.835") << 1875 << QStringLiteral("True") << true;
+        QTest::newRow("not a number") << QStringLiteral("wide") << 0 << QStringLiteral("true") << false;
+        QTest::newRow("number then text")
+            << QStringLiteral("2880px") << 2880 << QStringLiteral("TRUE") << false;
+        QTest::newRow("negative keeps the design width")
+            << QStringLiteral("-300") << 1875 << QString() << false;
+        QTest::newRow("huge keeps the design width")
+            << QStringLiteral("99999999") << 1875 << QStringLiteral("yes") << false;
+    }
+
+    void columnWidthsAndCheckMarksComeFromTheSettings()
+    {
+        QFETCH(QString, width);
+        QFETCH(int, twips);
+        QFETCH(QString, showItemInfo);
+        QFETCH(bool, checked);
+        setSetting(QStringLiteral("DefineName_Length"), width);
+        setSetting(QStringLiteral("ShowItemInfo"), showItemInfo);
+        setSetting(QStringLiteral("Drag&Drop"), QStringLiteral("True"));
+        MainForm window(*m_context);
+        QCOMPARE(window.list()->columnWidth(1), int(std::lround(twips * window.twipsToPixels())));
+        QCOMPARE(entry(window, "meu_ShowItemInfo")->isChecked(), checked);
+        QCOMPARE(window.showItemInfoOn(), checked);
+        QVERIFY(entry(window, "meu_aa")->isChecked());
+    }
+
+    void closingWritesTheSettingsAndAsksToSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("cancel keeps the window") << int(MessageBox::Cancel) << true;
+        QTest::newRow("no closes") << int(MessageBox::No) << false;
+        QTest::newRow("yes closes") << int(MessageBox::Yes) << false;
+    }
+
+    void closingWritesTheSettingsAndAsksToSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, staysOpen);
+        MainForm window(*m_context);
+        window.show();
+        window.list()->setColumnWidth(1, int(std::lround(1440 * window.twipsToPixels())));
+        entry(window, "meu_ShowItemInfo")->setChecked(true);
+        bool saveDialogOpened = false;
+        window.setSaveDialog([&] { saveDialogOpened = true; });
+
+        m_fakes->messageBox.expect(answer);
+        QCOMPARE(window.close(), !staysOpen);
+        QCOMPARE(window.isVisible(), staysOpen);
+        QCOMPARE(saveDialogOpened, answer == MessageBox::Yes);
+        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Program will be exit, Save Changes ? "));
+        QCOMPARE(m_fakes->messageBox.last().style, 35);
+        QCOMPARE(m_fakes->messageBox.last().title, QStringLiteral("Quillnest"));
+
+        // Written on every attempt, in the settings file's forms.
+        QCOMPARE(setting(QStringLiteral("DefineName_Length")), QStringLiteral("1440"));
+        const QString raw = QString::fromUtf8(test::readBytes(m_context->SettingsFile));
+        QVERIFY2(raw.contains(QStringLiteral("DefineName_Length= 1440")), qPrintable(raw));
+        QVERIFY(raw.contains(QStringLiteral("ShowItemInfo=True")));
+        QVERIFY(raw.contains(QStringLiteral("Drag&Drop=False")));
+        for (const char* key : {"FileName_Length", "LocalFile_Length", "InsertTime_Length", "Comment_Length"})
+            QVERIFY2(raw.contains(QString::fromLatin1(key) + QStringLiteral("= ")), key);
+    }
+
+    void closingAfterASaveAsksNothing()
+    {
+        MainForm window(*m_context);
+        window.show();
+        m_context->DataSaved = true;
+        QVERIFY(window.close());
+        QVERIFY(m_fakes->messageBox.shown().isEmpty());
+    }
+
+    void toolbarFollowsTheFocusedPane()
+    {
+        MainForm window(*m_context);
+        QStringList ran;
+        for (const char* name : {"meu_AddChild", "meu_Input_Dialog", "meu_Remove", "meu_Delete"})
+            window.setCommand(QString::fromLatin1(name), [&ran, name] { ran << QString::fromLatin1(name); });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        window.tree()->setFocus();
+        QTRY_VERIFY(!window.listIsActive());
+        window.menus().toolbarButton(1)->trigger();
+        window.menus().toolbarButton(3)->trigger();
+        window.list()->setFocus();
+        QTRY_VERIFY(window.listIsActive());
+        window.menus().toolbarButton(1)->trigger();
+        window.menus().toolbarButton(3)->trigger();
+        QCOMPARE(ran, (QStringList{QStringLiteral("meu_AddChild"), QStringLiteral("meu_Remove"),
+                                   QStringLiteral("meu_Input_Dialog"), QStringLiteral("meu_Delete")}));
+        m_context->DataSaved = true;
+    }
+
+    void renameButtonOnTheTreeMarksTheCatalogChanged()
+    {
+        MainForm window(*m_context);
+        m_context->DataSaved = true;
+        window.menus().toolbarButton(2)->trigger();
+        QVERIFY(!m_context->DataSaved);
+    }
+
+    void choosingALanguageTranslatesAtOnceAndIsKept_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("simplified") << QStringLiteral("meu_Chinese_Simplified")
+                                    << QStringLiteral("Chinese_S");
+        QTest::newRow("traditional") << QStringLiteral("meu_Chinese_Traditional")
+                                     << QStringLiteral("Chinese_T");
+    }
+
+    void choosingALanguageTranslatesAtOnceAndIsKept()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, language);
+        const QString file =
+            test::programFolder() + QStringLiteral("/Lang/") + language + QStringLiteral(".ini");
+        const QString fileMenu = IniFile::GetIniValue(QStringLiteral("MainForm"), QStringLiteral("16"), file);
+        const QString aliasHeader =
+            IniFile::GetIniValue(QStringLiteral("listview_header"), QStringLiteral("2"), file);
+        QVERIFY(!fileMenu.isEmpty());
+        {
+            MainForm window(*m_context);
+            QCOMPARE(window.menus().menu(QStringLiteral("meu_file"))->title(), QStringLiteral("&File "));
+            window.menus().action(entry)->trigger();
+            QCOMPARE(window.menus().menu(QStringLiteral("meu_file"))->title(), fileMenu);
+            QCOMPARE(window.list()->model()->headerData(1, Qt::Horizontal).toString(), aliasHeader);
+            QCOMPARE(window.windowTitle(), QStringLiteral("Quillnest Pro"));
+            QCOMPARE(window.menus().action(QStringLiteral("meu_English"))->text(), QStringLiteral("English"));
+            QCOMPARE(setting(QStringLiteral("Language")), language);
+            m_context->DataSaved = true;
+        }
+        // The next start comes up in that language.
+        m_startup.reset();
+        m_startup = std::make_unique<Startup>(*m_context);
+        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
+        QCOMPARE(m_context->CurrentLanguage, language);
+        MainForm again(*m_context);
+        QCOMPARE(again.menus().menu(QStringLiteral("meu_file"))->title(), fileMenu);
+        again.menus().action(QStringLiteral("meu_English"))->trigger();
+        QCOMPARE(again.menus().menu(QStringLiteral("meu_file"))->title(), QStringLiteral("&File "));
+    }
+
+    void minimisingHidesIntoTheTrayAndItsClickRestores()
+    {
+        MainForm window(*m_context);
+        auto* toolWindow = new QWidget(&window, Qt::Tool);
+        window.registerToolWindow(AppContext::CommentWindow, toolWindow);
+        m_context->ToolWindowOpen[AppContext::CommentWindow] = true;
+        window.show();
+        toolWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        window.showMinimized();
+        QTRY_VERIFY(!window.isVisible());
+        QVERIFY(m_fakes->tray.isVisible());
+        QCOMPARE(m_fakes->tray.toolTip(), QStringLiteral("Quillnest Pro"));
+        QVERIFY(!toolWindow->isVisible());
+
+        m_fakes->tray.click();
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
+        QVERIFY(!m_fakes->tray.isVisible());
+        QVERIFY(toolWindow->isVisible());
+        m_context->DataSaved = true;
+    }
+
+    void withoutATrayTheWindowMinimisesAsUsual()
+    {
+        test::FakeTray noTray(false);
+        m_context->platform.tray = &noTray;
+        MainForm window(*m_context);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showMinimized();
+        QTest::qWait(50);
+        QVERIFY(window.isVisible());
+        QVERIFY(!noTray.isVisible());
+        m_context->DataSaved = true;
+    }
+
+    void splitterDropStaysInsideTheWindow()
+    {
+        MainForm window(*m_context);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const double factor = window.twipsToPixels();
+        window.dropSplitterAt(-400);
+        QCOMPARE(window.splitterLeft(), 35.0);
+        QCOMPARE(window.tree()->width(), int(std::lround(10 * factor)));
+        const double clientWidth = window.centralWidget()->width() / factor;
+        window.dropSplitterAt(clientWidth + 500);
+        QCOMPARE(window.splitterLeft(), std::nearbyint(clientWidth - 100) + 25);
+        m_context->DataSaved = true;
+    }
+
+    void everyToolbarButtonIsNamedForScreenReaders()
+    {
+        MainForm window(*m_context);
+        const QList<QToolButton*> buttons = window.menus().toolbar()->findChildren<QToolButton*>();
+        int named = 0;
+        for (QToolButton* button : buttons) {
+            if (!button->defaultAction() || button->defaultAction()->isSeparator())
+                continue;
+            QVERIFY(!button->accessibleName().isEmpty());
+            QCOMPARE(button->accessibleName(), button->defaultAction()->text().trimmed());
+            ++named;
+        }
+        QCOMPARE(named, 8);
+        QVERIFY(!window.tree()->accessibleName().isEmpty());
+        QVERIFY(!window.list()->accessibleName().isEmpty());
+        m_context->DataSaved = true;
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_MainForm.moc"

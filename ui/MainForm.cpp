@@ -1,0 +1,432 @@
+#include "ui/MainForm.h"
+
+#include "items/ItemListModel.h"
+#include "localisation/Messages.h"
+#include "platform/MessageBox.h"
+#include "platform/Tray.h"
+#include "settings/IniFile.h"
+#include "settings/NumberText.h"
+#include "settings/SettingsDefaults.h"
+#include "startup/AppContext.h"
+#include "startup/UnloadAllWindows.h"
+#include "ui/Icons.h"
+#include "ui/MainLayout.h"
+#include "ui/MainMenus.h"
+#include "ui/QtTranslations.h"
+#include "ui/ReadLanguage.h"
+#include "ui/SplitterBar.h"
+#include "ui/WindowHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace quillnest {
+
+namespace {
+
+// The settings keys of the widths of list columns 2 to 6.
+const char* const kColumnWidthKeys[] = {"DefineName_Length", "FileName_Length", "LocalFile_Length",
+                                        "InsertTime_Length", "Comment_Length"};
+// Column widths the list has before the settings are read, in twips.
+constexpr double kDesignColumnWidths[] = {300, 1874.835, 2234.835, 7409.764, 1440, 1440};
+
+const QString kShowItemInfoKey = QStringLiteral("ShowItemInfo");
+const QString kDragAndDropKey = QStringLiteral("Drag&Drop");
+
+} // namespace
+
+MainForm::MainForm(AppContext& context, QWidget* parent)
+    : QMainWindow(parent)
+    , m_context(context)
+    , m_splitterLeft(MainLayout::InitialSplitterLeft)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setFont(QFont(QStringLiteral("Tahoma")));
+    m_menus = std::make_unique<MainMenus>(this);
+    buildPanes();
+    buildStatusBar();
+    connectMenus();
+
+    const double factor = twipsToPixels();
+    resize(int(MainLayout::InitialClientWidth * factor),
+           int(MainLayout::InitialClientHeight * factor) + menuBar()->sizeHint().height());
+    load();
+}
+
+MainForm::~MainForm()
+{
+    // Destroying the panes moves the focus; by then this window can no longer take the news.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+double MainForm::twipsToPixels() const
+{
+    return logicalDpiX() / 1440.0;
+}
+
+void MainForm::buildPanes()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+    client->installEventFilter(this);
+
+    // Text1 holds the keyboard focus when neither pane should have it; it hides behind the tree.
+    m_focusHolder = new QLineEdit(client);
+    m_focusHolder->setObjectName(QStringLiteral("Text1"));
+    m_focusHolder->setGeometry(0, 0, MainLayout::toPixels(105, logicalDpiX()),
+                               MainLayout::toPixels(180, logicalDpiX()));
+    m_focusHolder->setFrame(false);
+
+    m_tree = new QTreeView(client);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setProperty("tag", QStringLiteral("40"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setAccessibleName(QStringLiteral("Categories"));
+
+    m_splitter = new SplitterBar(client);
+    m_splitter->setObjectName(QStringLiteral("Picture1"));
+
+    m_items = new ItemListModel(this);
+    m_list = new QTreeView(client);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setProperty("tag", QStringLiteral("41"));
+    m_list->setModel(m_items);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->header()->setStretchLastSection(false);
+    m_list->setAccessibleName(QStringLiteral("Items"));
+    m_focusHolder->lower();
+
+    connect(m_splitter, &SplitterBar::pressed, this, [this] { m_splitterDragging = true; });
+    connect(m_splitter, &SplitterBar::dragged, this, [this](int x) {
+        if (!m_splitterDragging)
+            return;
+        const double factor = twipsToPixels();
+        m_splitterLeft = MainLayout::draggedLeft(m_splitterLeft, x / factor);
+        m_splitter->move(int(m_splitterLeft * factor), m_splitter->y());
+    });
+    connect(m_splitter, &SplitterBar::released, this, [this] {
+        m_splitterDragging = false;
+        dropSplitterAt(m_splitterLeft);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+}
+
+void MainForm::buildStatusBar()
+{
+    const char* names[] = {"StatusBar1_Panel1", "StatusBar1_Panel2", "StatusBar1_Panel3"};
+    const char* accessible[] = {"Category", "Category key", "Objects"};
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < StatusPanels::PanelCount; ++i) {
+        auto* panel = new QLabel(m_context.Status.text(StatusPanels::Panel(i)), this);
+        panel->setObjectName(QLatin1String(names[i]));
+        panel->setAccessibleName(QLatin1String(accessible[i]));
+        panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_panels[i] = panel;
+    }
+    // The first panel takes all the width the other two leave.
+    m_panels[StatusPanels::CategoryKey]->setMinimumWidth(MainLayout::toPixels(2400, logicalDpiX()));
+    m_panels[StatusPanels::ObjectCount]->setMinimumWidth(MainLayout::toPixels(1440, logicalDpiX()));
+    statusBar()->addWidget(m_panels[StatusPanels::CategoryPath], 1);
+    statusBar()->addWidget(m_panels[StatusPanels::CategoryKey]);
+    statusBar()->addWidget(m_panels[StatusPanels::ObjectCount]);
+    connect(&m_context.Status, &StatusPanels::textChanged, this,
+            [this](int panel, const QString& text) { m_panels[panel]->setText(text); });
+}
+
+void MainForm::connectMenus()
+{
+    const QList<QAction*> entries = m_menus->allEntries();
+    for (QAction* entry : entries) {
+        if (entry->isSeparator() || entry->menu() || entry->isCheckable())
+            continue;
+        const QString name = entry->objectName();
+        connect(entry, &QAction::triggered, this, [this, name] { runCommand(name); });
+    }
+    connect(m_menus.get(), &MainMenus::toolbarButtonClicked, this, &MainForm::onToolbarButton);
+    if (QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo")))
+        connect(showInfo, &QAction::toggled, this, [this](bool on) { m_showItemInfoOn = on; });
+
+    setCommand(QStringLiteral("meu_exit"), [this] { close(); });
+    setCommand(QStringLiteral("meu_English"), [this] { chooseLanguage(QStringLiteral("English")); });
+    setCommand(QStringLiteral("meu_Chinese_Simplified"),
+               [this] { chooseLanguage(QStringLiteral("Chinese_S")); });
+    setCommand(QStringLiteral("meu_Chinese_Traditional"),
+               [this] { chooseLanguage(QStringLiteral("Chinese_T")); });
+
+    if (m_context.platform.tray)
+        connect(m_context.platform.tray, &Tray::activated, this, &MainForm::restoreFromTray);
+}
+
+void MainForm::setCommand(const QString& entry, std::function<void()> command)
+{
+    m_commands.insert(entry, std::move(command));
+}
+
+void MainForm::runCommand(const QString& entry)
+{
+    const auto found = m_commands.constFind(entry);
+    if (found != m_commands.constEnd() && *found)
+        (*found)();
+}
+
+void MainForm::load()
+{
+    WindowHelpers::CenterWindow(this);
+    ReadLanguage(this, m_context);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->clearSelection();
+    m_splitterDragging = false;
+    layoutPanes();
+    setWindowIcon(Icons::windowIcon());
+    m_itemDragToList = false;
+    m_itemDragToTree = false;
+    for (int index = 6; index <= 9; ++index) {
+        if (QAction* button = m_menus->toolbarButton(index))
+            button->setEnabled(false);
+    }
+    for (int index : {1, 2, 3, 4, 6, 7, 8, 9})
+        m_menus->setToolbarIcon(index, Icons::toolbar(index));
+    readColumnSettings();
+    setWindowTitle(m_context.ProductName + QLatin1Char(' ') + m_context.ProductEdition);
+    WindowHelpers::SetTreeNoToolTips(m_tree);
+    m_focusHolder->setFocus();
+}
+
+void MainForm::readColumnSettings()
+{
+    const double factor = twipsToPixels();
+    m_list->setColumnWidth(0, int(kDesignColumnWidths[0] * factor));
+    for (int column = 1; column < ItemListModel::ColumnCount; ++column) {
+        const QString key = QString::fromLatin1(kColumnWidthKeys[column - 1]).replace(u'L', u'l');
+        const QString text =
+            IniFile::GetIniValue(SettingsDefaults::firstRunSection(), key, m_context.SettingsFile);
+        const std::optional<qint16> twips = NumberText::toInt16(NumberText::parseNumber(text));
+        // A width that does not fit, or a negative one, is refused like the list control refuses it: the
+        // column keeps the width it has.
+        const double width = twips && *twips >= 0 ? *twips : kDesignColumnWidths[column];
+        m_list->setColumnWidth(column, int(std::lround(width * factor)));
+    }
+    const QString info =
+        IniFile::GetIniValue(SettingsDefaults::userInfoSection(), kShowItemInfoKey, m_context.SettingsFile);
+    const QString drag =
+        IniFile::GetIniValue(SettingsDefaults::userInfoSection(), kDragAndDropKey, m_context.SettingsFile);
+    if (QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo")))
+        showInfo->setChecked(NumberText::isTrue(info));
+    m_showItemInfoOn = NumberText::isTrue(info);
+    if (QAction* dragAndDrop = m_menus->action(QStringLiteral("meu_aa")))
+        dragAndDrop->setChecked(NumberText::isTrue(drag));
+}
+
+void MainForm::writeColumnSettings()
+{
+    const double factor = twipsToPixels();
+    for (int column = 1; column < ItemListModel::ColumnCount; ++column) {
+        const float twips = float(m_list->columnWidth(column) / factor);
+        (void)IniFile::writeIniValue(SettingsDefaults::firstRunSection(),
+                                     QLatin1String(kColumnWidthKeys[column - 1]),
+                                     NumberText::fromNumber(twips), m_context.SettingsFile);
+    }
+    const QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo"));
+    const QAction* dragAndDrop = m_menus->action(QStringLiteral("meu_aa"));
+    (void)IniFile::writeIniValue(SettingsDefaults::userInfoSection(), kShowItemInfoKey,
+                                 NumberText::fromBool(showInfo && showInfo->isChecked()),
+                                 m_context.SettingsFile);
+    (void)IniFile::writeIniValue(SettingsDefaults::userInfoSection(), kDragAndDropKey,
+                                 NumberText::fromBool(dragAndDrop && dragAndDrop->isChecked()),
+                                 m_context.SettingsFile);
+}
+
+void MainForm::layoutPanes()
+{
+    QWidget* client = centralWidget();
+    const double factor = twipsToPixels();
+    const MainLayout::Panes panes =
+        MainLayout::resized(client->width() / factor, client->height() / factor, m_splitterLeft);
+    m_splitter->setGeometry(int(panes.splitter.x() * factor), 0,
+                            int(std::lround(panes.splitter.width() * factor)), client->height());
+    placePanes(panes.tree.width(), panes.splitter.x(), panes.list.x(), panes.list.width(),
+               panes.tree.height());
+}
+
+void MainForm::dropSplitterAt(double left)
+{
+    QWidget* client = centralWidget();
+    const double factor = twipsToPixels();
+    const MainLayout::Panes panes =
+        MainLayout::released(client->width() / factor, client->height() / factor, left);
+    m_splitterLeft = panes.splitter.x();
+    m_splitter->move(int(std::lround(m_splitterLeft * factor)), 0);
+    placePanes(panes.tree.width(), panes.splitter.x(), panes.list.x(), panes.list.width(),
+               panes.tree.height());
+}
+
+void MainForm::placePanes(double treeWidth, double, double listLeft, double listWidth, double height)
+{
+    const double factor = twipsToPixels();
+    const int h = int(std::lround(height * factor));
+    // A pane that cannot take a negative size keeps the size it has.
+    if (treeWidth >= 0 && h >= 0)
+        m_tree->setGeometry(m_tree->x(), 0, int(std::lround(treeWidth * factor)), h);
+    if (listWidth >= 0 && h >= 0)
+        m_list->setGeometry(int(std::lround(listLeft * factor)), 0, int(std::lround(listWidth * factor)), h);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layoutPanes();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::onFocusChanged(QWidget* now)
+{
+    for (QWidget* widget = now; widget; widget = widget->parentWidget()) {
+        if (widget == m_list) {
+            m_listIsActive = true;
+            return;
+        }
+        if (widget == m_tree) {
+            m_listIsActive = false;
+            return;
+        }
+    }
+}
+
+void MainForm::onToolbarButton(int index)
+{
+    const bool list = m_listIsActive;
+    switch (index) {
+    case 1:
+        runCommand(list ? QStringLiteral("meu_Input_Dialog") : QStringLiteral("meu_AddChild"));
+        break;
+    case 2:
+        if (list) {
+            runCommand(QStringLiteral("meu_rename"));
+        } else {
+            m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+            if (m_tree->currentIndex().isValid())
+                m_tree->edit(m_tree->currentIndex());
+            m_context.DataSaved = false;
+        }
+        break;
+    case 3:
+        runCommand(list ? QStringLiteral("meu_Delete") : QStringLiteral("meu_Remove"));
+        break;
+    case 4:
+        runCommand(list ? QStringLiteral("findInItems") : QStringLiteral("findInCategories"));
+        break;
+    case 6:
+        runCommand(QStringLiteral("meu_openfile"));
+        break;
+    case 7:
+        runCommand(QStringLiteral("meu_destinationdirectory"));
+        break;
+    case 8:
+        runCommand(QStringLiteral("meu_Properties"));
+        break;
+    case 9:
+        runCommand(QStringLiteral("meu_Copyto"));
+        break;
+    default:
+        break;
+    }
+}
+
+void MainForm::chooseLanguage(const QString& language)
+{
+    m_context.CurrentLanguage = language;
+    QtTranslations::apply(language);
+    ReadLanguage(this, m_context);
+    (void)IniFile::writeIniValue(SettingsDefaults::firstRunSection(), QStringLiteral("Language"), language,
+                                 m_context.SettingsFile);
+}
+
+void MainForm::registerToolWindow(int entry, QWidget* window)
+{
+    if (entry > 0 && entry < int(std::size(m_toolWindows)))
+        m_toolWindows[entry] = window;
+}
+
+void MainForm::showToolWindows(bool visible)
+{
+    for (int entry :
+         {AppContext::CommentWindow, AppContext::FindInItemsWindow, AppContext::FindInCategoriesWindow}) {
+        if (m_context.ToolWindowOpen[entry] && m_toolWindows[entry])
+            m_toolWindows[entry]->setVisible(visible);
+    }
+}
+
+void MainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        // Without a notification area a hidden window could not come back: it then minimises as usual.
+        if (m_context.platform.tray && m_context.platform.tray->isAvailable())
+            QTimer::singleShot(0, this, &MainForm::minimiseToTray);
+    } else {
+        showToolWindows(true);
+        layoutPanes();
+    }
+}
+
+void MainForm::minimiseToTray()
+{
+    if (!isMinimized())
+        return;
+    m_context.platform.tray->show(Icons::trayIconPath(), windowTitle());
+    hide();
+    showToolWindows(false);
+}
+
+void MainForm::restoreFromTray()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    m_context.platform.tray->hide();
+    showToolWindows(true);
+    layoutPanes();
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_unloading) {
+        event->accept();
+        return;
+    }
+    // The settings are written on every attempt, also when the user then cancels.
+    writeColumnSettings();
+    if (!m_context.DataSaved) {
+        const int answer =
+            Messages::show(m_context, 10, QStringLiteral("Program will be exit, Save Changes ? "),
+                           MessageBox::YesNoCancel | MessageBox::Question);
+        if (answer == MessageBox::Yes) {
+            if (m_openSaveDialog)
+                m_openSaveDialog();
+        } else if (answer != MessageBox::No) {
+            event->ignore();
+            return;
+        }
+    }
+    m_unloading = true;
+    event->accept();
+    QTimer::singleShot(0, this, [] { UnloadAllWindows(false); });
+}
+
+} // namespace quillnest

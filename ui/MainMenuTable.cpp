@@ -1,0 +1,96 @@
+#include "ui/MainMenuTable.h"
+
+#include <array>
+
+namespace quillnest {
+
+namespace {
+
+using enum MenuEntryStart;
+
+constexpr std::array menuRows = std::to_array<MainMenuRow>({
+    {0, "meu_file", "&File ", "", "16", Shown},
+    {1, "meu_NewDatabase", "&New Database", "Ctrl+N", "26", Hidden},
+    {1, "meu_LoadDatabase", "&Load Database", "Ctrl+L", "22", Shown},
+    {1, "meu_SaveDatabase", "&Save Database", "Ctrl+S", "34", Shown},
+    {1, "meu_saveas", "Save &As ...", "", "33", Hidden},
+    {1, "A5", "-", "", "", Shown},
+    {1, "meu_ImportPreviousFiles", "Import Previous Files", "", "19", Hidden},
+    {1, "A3", "-", "", "", Hidden},
+    {1, "meu_exit", "E&xit                    ", "", "15", Shown},
+
+    {0, "meu_Category", "&Category ", "", "8", Shown},
+    {1, "meu_AddFirstSibling", "Add &First Sibling", "", "4", Shown},
+    {1, "meu_AddPreviousSibling", "Add &Previous Sibling       ", "", "7", Shown},
+    {1, "meu_AddNextSibling", "Add &Next Sibling", "", "6", Shown},
+    {1, "meu_AddLastSibling", "Add &Last Sibling", "", "5", Shown},
+    {1, "A2", "-", "", "", Shown},
+    {1, "meu_AddDirectory", "Add &Directory", "", "36", Shown},
+    {1, "meu_AddChild", "Add &Child", "Ctrl+H", "3", Shown},
+    {1, "meu_Remove", "&Delete...", "", "29", Shown},
+    {1, "A8", "-", "", "", Shown},
+    {1, "meu_aa", "&Enabled drag and drop", "", "1", Checkable},
+
+    {0, "meu_List", "&List ", "", "21", Shown},
+    {1, "meu_Importfiles", "Import Files From", "", "18", Shown},
+    {2, "meu_Input_Dialog", "Dialog box", "Ctrl+D", "37", Shown},
+    {2, "meu_Imput_Clipboard", "Clipboard", "Ctrl+B", "38", Shown},
+    {1, "meu_renames", "Rename", "", "31", Shown},
+    {2, "meu_rename", "Alias", "F2", "30", Disabled},
+    {2, "meu_Definenameasfilename", "Alias as File name", "", "12", Disabled},
+    {1, "meu_Delete", "Delete", "", "13", Disabled},
+    {1, "A4", "-", "", "", Shown},
+    {1, "meu_ShowItemInfo", "Show item info", "", "39", Checkable},
+    {1, "meu_Changecategory", "Change category", "", "9", Disabled},
+    {1, "A12", "-", "", "", Shown},
+    {1, "meu_Copyto", "Send to ...", "", "11", Disabled},
+    {1, "meu_Moveto", "Move to folder...", "", "25", Disabled},
+    {1, "A6", "-", "", "", Shown},
+    {1, "meu_comment", "Comment...", "F4", "10", Shown},
+    {1, "A7", "-", "", "", Shown},
+    {1, "meu_openfile", "Open File", "", "27", Disabled},
+    {1, "meu_destinationdirectory", "Open in Explore", "F6", "14", Disabled},
+    {1, "A13", "-", "", "", Shown},
+    {1, "meu_Properties", "Properties...  ", "Ctrl+R", "28", Disabled},
+
+    {0, "meu_misc", "&Misc ", "", "23", Shown},
+    {1, "meu_language", "&Language", "", "20", Shown},
+    // No keys: the language names read the same in every language.
+    {2, "meu_English", "English", "", "", Shown},
+    {2, "meu_Chinese_Traditional", "Chinese_Traditional", "", "", Shown},
+    {2, "meu_Chinese_Simplified", "Chinese_Simplified", "", "", Shown},
+
+    {0, "meu_help", "&Help", "", "17", Shown},
+    {1, "meu_moretips", "&More tips", "", "24", Shown},
+    {1, "A11", "-", "", "", Shown},
+    {1, "meu_sendemailtoauthor", "&Send E-mail to Author...", "", "35", Shown},
+    {1, "meu_reportingbugs", "Reporting Bugs...", "", "32", Shown},
+    {1, "A9", "-", "", "", Shown},
+    {1, "meu_about", "about...", "", "2", Shown},
+});
+
+constexpr std::array toolbarRows = std::to_array<ToolbarButtonRow>({
+    {1, "Add ", false},
+    {2, "Rename", false},
+    {3, "Delete", false},
+    {4, "Find", false},
+    {5, nullptr, false},
+    {6, "Open File", true},
+    {7, "Destination Directory", true},
+    {8, "Properties", true},
+    {9, "Copy to", true},
+});
+
+} // namespace
+
+std::span<const MainMenuRow> mainMenuRows()
+{
+    return menuRows;
+}
+
+std::span<const ToolbarButtonRow> toolbarButtonRows()
+{
+    return toolbarRows;
+}
+
+} // namespace quillnest

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <span>
+
+namespace quillnest {
+
+// How an entry of the main menu starts out when the window is built.
+enum class MenuEntryStart
+{
+    Shown,
+    // Kept in the tree so the language keys and the order stay complete, but never offered.
+    Hidden,
+    // An item command: the list enables it while items are selected.
+    Disabled,
+    // Carries a check mark that the window reads from and writes to the settings file.
+    Checkable,
+};
+
+// One row of the main window's menu tree, in menu order. A row opens a (sub-)menu when the row after it is
+// nested deeper.
+struct MainMenuRow
+{
+    // 0: a menu of the menu bar; 1: its entries; 2: the entries of a sub-menu.
+    int depth;
+    // The control name, which becomes the objectName.
+    const char* name;
+    // The English caption, blanks and access keys as they are; "-" is a separator.
+    const char* caption;
+    // Portable key sequence text; empty for none.
+    const char* shortcut;
+    // The caption's key in the language file's "MainForm" section; empty for none.
+    const char* key;
+    MenuEntryStart start;
+};
+
+// One button of the main toolbar; a null text is the separator.
+struct ToolbarButtonRow
+{
+    int index;
+    const char* text;
+    // Acts on the selected item, so it is enabled together with the item commands of the List menu.
+    bool itemCommand;
+};
+
+std::span<const MainMenuRow> mainMenuRows();
+std::span<const ToolbarButtonRow> toolbarButtonRows();
+
+} // namespace quillnest
