@@ -259,8 +259,7 @@ void MainForm::layoutPanes()
         MainLayout::resized(client->width() / factor, client->height() / factor, m_splitterLeft);
     m_splitter->setGeometry(int(panes.splitter.x() * factor), 0,
                             int(std::lround(panes.splitter.width() * factor)), client->height());
-    placePanes(panes.tree.width(), panes.splitter.x(), panes.list.x(), panes.list.width(),
-               panes.tree.height());
+    placePanes(panes.tree.width(), panes.list.x(), panes.list.width(), panes.tree.height());
 }
 
 void MainForm::dropSplitterAt(double left)
@@ -271,11 +270,10 @@ void MainForm::dropSplitterAt(double left)
         MainLayout::released(client->width() / factor, client->height() / factor, left);
     m_splitterLeft = panes.splitter.x();
     m_splitter->move(int(std::lround(m_splitterLeft * factor)), 0);
-    placePanes(panes.tree.width(), panes.splitter.x(), panes.list.x(), panes.list.width(),
-               panes.tree.height());
+    placePanes(panes.tree.width(), panes.list.x(), panes.list.width(), panes.tree.height());
 }
 
-void MainForm::placePanes(double treeWidth, double, double listLeft, double listWidth, double height)
+void MainForm::placePanes(double treeWidth, double listLeft, double listWidth, double height)
 {
     const double factor = twipsToPixels();
     const int h = int(std::lround(height * factor));

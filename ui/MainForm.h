@@ -73,7 +73,7 @@ private:
     void minimiseToTray();
     void restoreFromTray();
     void showToolWindows(bool visible);
-    void placePanes(double treeWidth, double splitterLeft, double listLeft, double listWidth, double height);
+    void placePanes(double treeWidth, double listLeft, double listWidth, double height);
 
     AppContext& m_context;
     std::unique_ptr<MainMenus> m_menus;
