@@ -148,6 +148,7 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("number");
         QTest::newRow("appdata parent missing") << QStringLiteral("appdata") << QStringLiteral("76");
+        QTest::newRow("appdata cannot be written") << QStringLiteral("appdata locked") << QStringLiteral("70");
         QTest::newRow("template missing") << QStringLiteral("no template") << QStringLiteral("53");
         QTest::newRow("template copy cannot be deleted")
             << QStringLiteral("immutable") << QStringLiteral("70");
@@ -161,6 +162,10 @@ private slots:
         std::unique_ptr<test::ImmutableFile> locked;
         if (fault == QStringLiteral("appdata")) {
             qputenv("APPDATA", m_root.filePath(QStringLiteral("missing/parent")).toUtf8());
+        } else if (fault == QStringLiteral("appdata locked")) {
+            locked = std::make_unique<test::ImmutableFile>(m_appData);
+            if (!locked->isActive())
+                QSKIP("chattr +i is not possible here");
         } else if (fault == QStringLiteral("no template")) {
             programFolder = m_root.filePath(QStringLiteral("empty-program/"));
             QDir().mkpath(programFolder);
