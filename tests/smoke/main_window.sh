@@ -27,6 +27,15 @@ settings=$work/QuillnestData/Quillnest.dat
 [ -f "$settings" ] || fail "no settings file in the data folder"
 [ -f "$work/QuillnestData/default.dat" ] || fail "no working catalog in the data folder"
 
+# Opened in the middle of the 1280 x 800 screen.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+centre_x=$(((1280 - WIDTH) / 2))
+centre_y=$(((800 - HEIGHT) / 2))
+if [ $((X - centre_x)) -gt 2 ] || [ $((centre_x - X)) -gt 2 ] || [ $((Y - centre_y)) -gt 2 ] ||
+    [ $((centre_y - Y)) -gt 2 ]; then
+    fail "the window is at $X,$Y, not centred at $centre_x,$centre_y"
+fi
+
 xdotool windowfocus --sync "$window"
 sleep 0.5
 xdotool key --clearmodifiers alt+f
