@@ -101,6 +101,18 @@ bool isSameFile(const fs::path& source, const fs::path& target)
     return fs::exists(target, code) && fs::equivalent(source, target, code);
 }
 
+// What a copy and a move both need: a source, a folder to put the target in, and two different files.
+Status checkEnds(const fs::path& source, const fs::path& target)
+{
+    if (Status found = checkSource(source); !found)
+        return found;
+    if (Status folder = checkTargetFolder(target); !folder)
+        return folder;
+    if (isSameFile(source, target))
+        return sameFile();
+    return {};
+}
+
 // A folder copied into its own subtree would copy its copy without end.
 bool isInside(const fs::path& inner, const fs::path& outer)
 {
@@ -475,12 +487,8 @@ Status FileOperations::copy(const QString& source, const QString& target, Durabi
 {
     const fs::path from = toPath(source);
     const fs::path to = toPath(target);
-    if (Status found = checkSource(from); !found)
-        return found;
-    if (Status folder = checkTargetFolder(to); !folder)
-        return folder;
-    if (isSameFile(from, to))
-        return sameFile();
+    if (Status ends = checkEnds(from, to); !ends)
+        return ends;
 
     std::error_code code;
     const fs::file_status linkStatus = fs::symlink_status(from, code);
@@ -501,13 +509,9 @@ Status FileOperations::move(const QString& source, const QString& target)
 {
     const fs::path from = toPath(source);
     const fs::path to = toPath(target);
-    if (Status found = checkSource(from); !found)
-        return found;
-    if (Status folder = checkTargetFolder(to); !folder)
-        return folder;
-    // Also a hard link: rename() would then "succeed" and leave both names.
-    if (isSameFile(from, to))
-        return sameFile();
+    // The same-file check also catches a hard link: rename() would then "succeed" and leave both names.
+    if (Status ends = checkEnds(from, to); !ends)
+        return ends;
     std::error_code code;
     if (fs::is_directory(fs::symlink_status(from, code)) && isInside(to, from))
         return Error(Error::FileAccess, QStringLiteral("Cannot move a folder into itself"));
