@@ -212,7 +212,8 @@ void MainForm::readColumnSettings()
     const double factor = twipsToPixels();
     m_list->setColumnWidth(0, int(kDesignColumnWidths[0] * factor));
     for (int column = 1; column < ItemListModel::ColumnCount; ++column) {
-        const QString key = QString::fromLatin1(kColumnWidthKeys[column - 1]).replace(u'L', u'l');
+        // Key names are case-blind: the widths are written as "..._Length" and read as "..._length".
+        const QString key = QString::fromLatin1(kColumnWidthKeys[column - 1]);
         const QString text =
             IniFile::GetIniValue(SettingsDefaults::firstRunSection(), key, m_context.SettingsFile);
         const std::optional<qint16> twips = NumberText::toInt16(NumberText::parseNumber(text));
