@@ -1,10 +1,12 @@
 # One place for the warnings, defines and sanitizer flags every target of the project carries.
 add_library(quillnest_options INTERFACE)
-target_compile_options(quillnest_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+target_compile_options(quillnest_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                              -Wold-style-cast)
 if(QUILLNEST_WERROR)
     target_compile_options(quillnest_options INTERFACE -Werror)
 endif()
 target_compile_definitions(quillnest_options INTERFACE
+    QT_NO_CAST_FROM_ASCII
     QT_NO_CAST_TO_ASCII
     QT_NO_URL_CAST_FROM_STRING
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT

@@ -149,9 +149,11 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("no NUL") << "C:/data"
                                 << "C:/data";
-        QTest::newRow("NUL inside") << withNul("/tmp/a", "garbage") << "/tmp/a";
-        QTest::newRow("first NUL wins") << withNul(withNul("a", "b"), "c") << "a";
-        QTest::newRow("NUL first") << withNul("", "abc") << "";
+        QTest::newRow("NUL inside") << withNul(QStringLiteral("/tmp/a"), QStringLiteral("garbage"))
+                                    << "/tmp/a";
+        QTest::newRow("first NUL wins")
+            << withNul(withNul(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("c")) << "a";
+        QTest::newRow("NUL first") << withNul(QString(), QStringLiteral("abc")) << "";
         QTest::newRow("empty") << ""
                                << "";
     }

@@ -49,7 +49,8 @@ private:
 private slots:
     void init()
     {
-        m_appData = m_root.filePath(QStringLiteral("appdata-%1").arg(QTest::currentTestFunction()));
+        m_appData =
+            m_root.filePath(QStringLiteral("appdata-%1").arg(QLatin1String(QTest::currentTestFunction())));
         QDir(m_appData).removeRecursively();
         QVERIFY(QDir().mkpath(m_appData));
         qputenv("APPDATA", m_appData.toUtf8());
@@ -148,7 +149,8 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("number");
         QTest::newRow("appdata parent missing") << QStringLiteral("appdata") << QStringLiteral("76");
-        QTest::newRow("appdata cannot be written") << QStringLiteral("appdata locked") << QStringLiteral("70");
+        QTest::newRow("appdata cannot be written")
+            << QStringLiteral("appdata locked") << QStringLiteral("70");
         QTest::newRow("template missing") << QStringLiteral("no template") << QStringLiteral("53");
         QTest::newRow("template copy cannot be deleted")
             << QStringLiteral("immutable") << QStringLiteral("70");

@@ -1,4 +1,4 @@
-#include "ui/MainMenus.h"
+#include "ui/mainwindow/MainMenus.h"
 
 #include <QAction>
 #include <QHash>

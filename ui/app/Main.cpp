@@ -1,11 +1,11 @@
-#include "startup/Main.h"
+#include "ui/app/Main.h"
 
 #include "platform/qt/QtPlatform.h"
 #include "startup/AppContext.h"
 #include "startup/DataFolders.h"
 #include "startup/Startup.h"
-#include "ui/MainForm.h"
-#include "ui/QtTranslations.h"
+#include "ui/mainwindow/MainForm.h"
+#include "ui/language/QtTranslations.h"
 
 #include <QApplication>
 

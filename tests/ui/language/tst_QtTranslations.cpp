@@ -1,5 +1,5 @@
 // Qt's own texts follow the interface language.
-#include "ui/QtTranslations.h"
+#include "ui/language/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "ui/MainLayout.h"
+#include "ui/mainwindow/MainLayout.h"
 
 #include <cmath>
 

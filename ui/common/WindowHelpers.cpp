@@ -1,4 +1,4 @@
-#include "ui/WindowHelpers.h"
+#include "ui/common/WindowHelpers.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

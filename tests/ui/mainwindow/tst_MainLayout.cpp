@@ -1,5 +1,5 @@
-#include "ui/MainLayout.h"
-#include "ui/WindowHelpers.h"
+#include "ui/mainwindow/MainLayout.h"
+#include "ui/common/WindowHelpers.h"
 
 #include <QTest>
 

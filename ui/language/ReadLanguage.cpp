@@ -1,8 +1,8 @@
-#include "ui/ReadLanguage.h"
+#include "ui/language/ReadLanguage.h"
 
 #include "localisation/LanguageFiles.h"
 #include "startup/AppContext.h"
-#include "ui/LocaleFont.h"
+#include "ui/language/LocaleFont.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

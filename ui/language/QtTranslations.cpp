@@ -1,4 +1,4 @@
-#include "ui/QtTranslations.h"
+#include "ui/language/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

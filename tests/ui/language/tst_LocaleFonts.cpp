@@ -1,6 +1,6 @@
 // The locale font table and its application to controls.
 #include "localisation/LocaleFonts.h"
-#include "ui/LocaleFont.h"
+#include "ui/language/LocaleFont.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/SplitterBar.h"
+#include "ui/mainwindow/SplitterBar.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "startup/UnloadAllWindows.h"
+#include "ui/app/UnloadAllWindows.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "ui/MainMenus.h"
+#include "ui/mainwindow/MainMenus.h"
 
-#include "ui/MainMenuTable.h"
+#include "ui/mainwindow/MainMenuTable.h"
 
 #include <QAction>
 #include <QIcon>

@@ -65,8 +65,6 @@ private:
     void buildStatusBar();
     void connectMenus();
     void load();
-    void readColumnSettings();
-    void writeColumnSettings();
     void chooseLanguage(const QString& language);
     void onToolbarButton(int index);
     void onFocusChanged(QWidget* now);

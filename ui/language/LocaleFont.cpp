@@ -1,4 +1,4 @@
-#include "ui/LocaleFont.h"
+#include "ui/language/LocaleFont.h"
 
 #include "localisation/LocaleFonts.h"
 

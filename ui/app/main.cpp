@@ -1,4 +1,4 @@
-#include "startup/Main.h"
+#include "ui/app/Main.h"
 
 int main(int argc, char** argv)
 {

@@ -1,21 +1,21 @@
-#include "ui/MainForm.h"
+#include "ui/mainwindow/MainForm.h"
 
 #include "items/ItemListModel.h"
 #include "localisation/Messages.h"
 #include "platform/MessageBox.h"
 #include "platform/Tray.h"
 #include "settings/IniFile.h"
-#include "settings/NumberText.h"
 #include "settings/SettingsDefaults.h"
 #include "startup/AppContext.h"
-#include "startup/UnloadAllWindows.h"
-#include "ui/Icons.h"
-#include "ui/MainLayout.h"
-#include "ui/MainMenus.h"
-#include "ui/QtTranslations.h"
-#include "ui/ReadLanguage.h"
-#include "ui/SplitterBar.h"
-#include "ui/WindowHelpers.h"
+#include "ui/app/UnloadAllWindows.h"
+#include "ui/common/Icons.h"
+#include "ui/common/WindowHelpers.h"
+#include "ui/language/QtTranslations.h"
+#include "ui/language/ReadLanguage.h"
+#include "ui/mainwindow/ColumnSettings.h"
+#include "ui/mainwindow/MainLayout.h"
+#include "ui/mainwindow/MainMenus.h"
+#include "ui/mainwindow/SplitterBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,19 +30,6 @@
 #include <QTreeView>
 
 namespace quillnest {
-
-namespace {
-
-// The settings keys of the widths of list columns 2 to 6.
-const char* const kColumnWidthKeys[] = {"DefineName_Length", "FileName_Length", "LocalFile_Length",
-                                        "InsertTime_Length", "Comment_Length"};
-// Column widths the list has before the settings are read, in twips.
-constexpr double kDesignColumnWidths[] = {300, 1874.835, 2234.835, 7409.764, 1440, 1440};
-
-const QString kShowItemInfoKey = QStringLiteral("ShowItemInfo");
-const QString kDragAndDropKey = QStringLiteral("Drag&Drop");
-
-} // namespace
 
 MainForm::MainForm(AppContext& context, QWidget* parent)
     : QMainWindow(parent)
@@ -201,55 +188,13 @@ void MainForm::load()
     }
     for (int index : {1, 2, 3, 4, 6, 7, 8, 9})
         m_menus->setToolbarIcon(index, Icons::toolbar(index));
-    readColumnSettings();
+    ColumnSettings::read(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
+                         m_menus->action(QStringLiteral("meu_aa")));
+    if (QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo")))
+        m_showItemInfoOn = showInfo->isChecked();
     setWindowTitle(m_context.ProductName + QLatin1Char(' ') + m_context.ProductEdition);
     WindowHelpers::SetTreeNoToolTips(m_tree);
     m_focusHolder->setFocus();
-}
-
-void MainForm::readColumnSettings()
-{
-    const double factor = twipsToPixels();
-    m_list->setColumnWidth(0, int(kDesignColumnWidths[0] * factor));
-    for (int column = 1; column < ItemListModel::ColumnCount; ++column) {
-        // Key names are case-blind: the widths are written as "..._Length" and read as "..._length".
-        const QString key = QString::fromLatin1(kColumnWidthKeys[column - 1]);
-        const QString text =
-            IniFile::GetIniValue(SettingsDefaults::firstRunSection(), key, m_context.SettingsFile);
-        const std::optional<qint16> twips = NumberText::toInt16(NumberText::parseNumber(text));
-        // A width that does not fit, or a negative one, is refused like the list control refuses it: the
-        // column keeps the width it has.
-        const double width = twips && *twips >= 0 ? *twips : kDesignColumnWidths[column];
-        m_list->setColumnWidth(column, int(std::lround(width * factor)));
-    }
-    const QString info =
-        IniFile::GetIniValue(SettingsDefaults::userInfoSection(), kShowItemInfoKey, m_context.SettingsFile);
-    const QString drag =
-        IniFile::GetIniValue(SettingsDefaults::userInfoSection(), kDragAndDropKey, m_context.SettingsFile);
-    if (QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo")))
-        showInfo->setChecked(NumberText::isTrue(info));
-    m_showItemInfoOn = NumberText::isTrue(info);
-    if (QAction* dragAndDrop = m_menus->action(QStringLiteral("meu_aa")))
-        dragAndDrop->setChecked(NumberText::isTrue(drag));
-}
-
-void MainForm::writeColumnSettings()
-{
-    const double factor = twipsToPixels();
-    for (int column = 1; column < ItemListModel::ColumnCount; ++column) {
-        const float twips = float(m_list->columnWidth(column) / factor);
-        (void)IniFile::writeIniValue(SettingsDefaults::firstRunSection(),
-                                     QLatin1String(kColumnWidthKeys[column - 1]),
-                                     NumberText::fromNumber(twips), m_context.SettingsFile);
-    }
-    const QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo"));
-    const QAction* dragAndDrop = m_menus->action(QStringLiteral("meu_aa"));
-    (void)IniFile::writeIniValue(SettingsDefaults::userInfoSection(), kShowItemInfoKey,
-                                 NumberText::fromBool(showInfo && showInfo->isChecked()),
-                                 m_context.SettingsFile);
-    (void)IniFile::writeIniValue(SettingsDefaults::userInfoSection(), kDragAndDropKey,
-                                 NumberText::fromBool(dragAndDrop && dragAndDrop->isChecked()),
-                                 m_context.SettingsFile);
 }
 
 void MainForm::layoutPanes()
@@ -410,7 +355,8 @@ void MainForm::closeEvent(QCloseEvent* event)
         return;
     }
     // The settings are written on every attempt, also when the user then cancels.
-    writeColumnSettings();
+    ColumnSettings::write(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
+                          m_menus->action(QStringLiteral("meu_aa")));
     if (!m_context.DataSaved) {
         const int answer =
             Messages::show(m_context, 10, QStringLiteral("Program will be exit, Save Changes ? "),

@@ -5,8 +5,8 @@
 #include "settings/IniFile.h"
 #include "startup/AppContext.h"
 #include "startup/Startup.h"
-#include "ui/MainForm.h"
-#include "ui/MainMenus.h"
+#include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenus.h"
 
 #include <QAccessible>
 #include <QAction>

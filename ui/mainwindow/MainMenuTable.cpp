@@ -1,4 +1,4 @@
-#include "ui/MainMenuTable.h"
+#include "ui/mainwindow/MainMenuTable.h"
 
 #include <array>
 

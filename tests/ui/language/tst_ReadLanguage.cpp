@@ -3,7 +3,7 @@
 #include "TestFiles.h"
 #include "localisation/LocaleFonts.h"
 #include "startup/AppContext.h"
-#include "ui/ReadLanguage.h"
+#include "ui/language/ReadLanguage.h"
 
 #include <QAction>
 #include <QDialog>
@@ -23,6 +23,7 @@
 #include <memory>
 
 using namespace quillnest;
+using namespace Qt::StringLiterals;
 
 using quillnest::test::writeBytes;
 
@@ -337,18 +338,20 @@ void TestReadLanguage::mainWindow_data()
     QTest::addColumn<QStringList>("headers");
     QTest::addColumn<QStringList>("captions");
 
-    QTest::newRow("file with texts") << "English" << QStringList{"H1", "别名", "文件名", "本地路径", "", ""}
-                                     << QStringList{"文件(&F)", "退出(&X)", "导入文件", "从对话框",
-                                                    "Delete",   "English",  "从剪贴板", "Add "};
-    QTest::newRow("unknown language")
-        << "Klingon" << QStringList{"H1", "", "", "", "", ""} << QStringList{"&File ",
-                                                                             "E&xit                    ",
-                                                                             "Import Files From",
-                                                                             "Dialog box",
-                                                                             "Delete",
-                                                                             "English",
-                                                                             "Clipboard",
-                                                                             "Add "};
+    QTest::newRow("file with texts") << "English" << QStringList{u"H1"_s,       u"别名"_s, u"文件名"_s,
+                                                                 u"本地路径"_s, u""_s,     u""_s}
+                                     << QStringList{u"文件(&F)"_s, u"退出(&X)"_s, u"导入文件"_s,
+                                                    u"从对话框"_s, u"Delete"_s,   u"English"_s,
+                                                    u"从剪贴板"_s, u"Add "_s};
+    QTest::newRow("unknown language") << "Klingon" << QStringList{u"H1"_s, u""_s, u""_s, u""_s, u""_s, u""_s}
+                                      << QStringList{u"&File "_s,
+                                                     u"E&xit                    "_s,
+                                                     u"Import Files From"_s,
+                                                     u"Dialog box"_s,
+                                                     u"Delete"_s,
+                                                     u"English"_s,
+                                                     u"Clipboard"_s,
+                                                     u"Add "_s};
 }
 
 // The caption stays the product's, the list headers from column 2 on come from the file also when it gives
