@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "startup/StatusPanels.h"
 
 #include <QString>
 #include <array>
 
 namespace quillnest {
 
-// The process-wide values, built once by Main and handed to every window. Tests build a fresh one per case.
+// The process-wide values that Main fixes once and hands to every window; the state that changes while the
+// program runs lives in CatalogSession. Tests build a fresh one per case.
 struct AppContext
 {
     QString ProductName = QStringLiteral("Quillnest");
@@ -28,11 +28,7 @@ struct AppContext
     // The working catalog's path.
     QString ConnString;
 
-    bool DataSaved = false;
     QString CurrentLanguage;
-
-    // The status bar's texts, read and written by the commands.
-    StatusPanels Status;
 
     // Open flags of the tool windows, by their numbers: 1 the comment window, 9 the find-in-items window,
     // 12 the find-in-categories window.

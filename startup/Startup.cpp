@@ -52,7 +52,6 @@ QString Startup::alreadyRunningText()
 
 Startup::Outcome Startup::run()
 {
-    m_context.DataSaved = false;
 
     bool alreadyRunning = false;
     Status prepared = takeDataFolder(&alreadyRunning);

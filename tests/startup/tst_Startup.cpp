@@ -69,7 +69,6 @@ private slots:
         QCOMPARE(context.DatabaseName, QStringLiteral("default.dat"));
         QCOMPARE(context.ConnString, m_dataPath + QStringLiteral("default.dat"));
         QCOMPARE(context.CurrentLanguage, QStringLiteral("English"));
-        QVERIFY(!context.DataSaved);
 
         const QString settings = QString::fromUtf8(readBytes(context.SettingsFile)).remove(u'\r');
         QCOMPARE(settings, QStringLiteral("[USER INFO]\nLanguage=English\nDefineName_Length=1874.835\n"

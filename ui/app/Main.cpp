@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtPlatform.h"
 #include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
 #include "startup/DataFolders.h"
 #include "startup/Startup.h"
 #include "ui/mainwindow/MainForm.h"
@@ -41,8 +42,10 @@ int Main(int argc, char** argv)
     if (startup.run() != Startup::Outcome::ShowMainWindow)
         return 1;
 
+    CatalogSession session;
+    session.setConnString(context.ConnString);
     QtTranslations::apply(context.CurrentLanguage);
-    MainForm window(context);
+    MainForm window(context, session);
     desktop.setDialogParent(&window);
     window.show();
     return QApplication::exec();

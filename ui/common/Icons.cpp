@@ -1,4 +1,6 @@
-#include "Icons.h"
+#include "ui/common/Icons.h"
+
+#include "ui/mainwindow/MainMenuTable.h"
 
 #include <QSize>
 
@@ -55,38 +57,13 @@ QIcon Icons::item()
 QIcon Icons::toolbar(int buttonIndex)
 {
     initResources();
-    QString name;
-    switch (buttonIndex) {
-    case 1:
-        name = QStringLiteral("add");
-        break;
-    case 2:
-        name = QStringLiteral("rename");
-        break;
-    case 3:
-        name = QStringLiteral("delete");
-        break;
-    case 4:
-        name = QStringLiteral("find");
-        break;
-    case 6:
-        name = QStringLiteral("open");
-        break;
-    case 7:
-        name = QStringLiteral("destination");
-        break;
-    case 8:
-        name = QStringLiteral("properties");
-        break;
-    case 9:
-        name = QStringLiteral("copy");
-        break;
-    default:
+    const ToolbarButtonRow* row = toolbarButtonRow(buttonIndex);
+    if (!row)
         return QIcon();
-    }
     QIcon icon;
     for (int size : {24, 48}) {
-        icon.addFile(QStringLiteral(":/icons/toolbar-%1-%2.png").arg(name).arg(size), QSize(size, size));
+        icon.addFile(QStringLiteral(":/icons/toolbar-%1-%2.png").arg(QLatin1String(row->image)).arg(size),
+                     QSize(size, size));
     }
     return icon;
 }

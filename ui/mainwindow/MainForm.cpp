@@ -7,13 +7,17 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsDefaults.h"
 #include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
 #include "ui/app/UnloadAllWindows.h"
 #include "ui/common/Icons.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/language/QtTranslations.h"
 #include "ui/language/ReadLanguage.h"
+#include "ui/mainwindow/CategoryMenuCommands.h"
 #include "ui/mainwindow/ColumnSettings.h"
+#include "ui/mainwindow/FileMenuCommands.h"
 #include "ui/mainwindow/MainLayout.h"
+#include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
 #include "ui/mainwindow/SplitterBar.h"
 
@@ -31,9 +35,11 @@
 
 namespace quillnest {
 
-MainForm::MainForm(AppContext& context, QWidget* parent)
+MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context)
+    , m_session(session)
+    , m_commands(commandNames())
     , m_splitterLeft(MainLayout::InitialSplitterLeft)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -83,11 +89,10 @@ void MainForm::buildPanes()
     m_splitter = new SplitterBar(client);
     m_splitter->setObjectName(QStringLiteral("Picture1"));
 
-    m_items = new ItemListModel(this);
     m_list = new QTreeView(client);
     m_list->setObjectName(QStringLiteral("ListView1"));
     m_list->setProperty("tag", QStringLiteral("41"));
-    m_list->setModel(m_items);
+    m_list->setModel(&m_session.items());
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
@@ -116,12 +121,16 @@ void MainForm::buildPanes()
 void MainForm::buildStatusBar()
 {
     const char* names[] = {"StatusBar1_Panel1", "StatusBar1_Panel2", "StatusBar1_Panel3"};
-    const char* accessible[] = {"Category", "Category key", "Objects"};
+    // A screen reader reads a label's shown text as its name; what each panel is for goes in the
+    // description, so it never hides the text.
+    const char* roles[] = {"Category", "Category key", "Objects"};
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    StatusPanels& panels = m_session.panels();
     for (int i = 0; i < StatusPanels::PanelCount; ++i) {
-        auto* panel = new QLabel(m_context.Status.text(StatusPanels::Panel(i)), this);
+        auto* panel = new QLabel(panels.text(StatusPanels::Panel(i)), this);
         panel->setObjectName(QLatin1String(names[i]));
-        panel->setAccessibleName(QLatin1String(accessible[i]));
+        panel->setTextFormat(Qt::PlainText);
+        panel->setAccessibleDescription(QLatin1String(roles[i]));
         panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_panels[i] = panel;
     }
@@ -131,7 +140,7 @@ void MainForm::buildStatusBar()
     statusBar()->addWidget(m_panels[StatusPanels::CategoryPath], 1);
     statusBar()->addWidget(m_panels[StatusPanels::CategoryKey]);
     statusBar()->addWidget(m_panels[StatusPanels::ObjectCount]);
-    connect(&m_context.Status, &StatusPanels::textChanged, this,
+    connect(&panels, &StatusPanels::textChanged, this,
             [this](int panel, const QString& text) { m_panels[panel]->setText(text); });
 }
 
@@ -144,31 +153,44 @@ void MainForm::connectMenus()
         const QString name = entry->objectName();
         connect(entry, &QAction::triggered, this, [this, name] { runCommand(name); });
     }
-    connect(m_menus.get(), &MainMenus::toolbarButtonClicked, this, &MainForm::onToolbarButton);
+    connect(m_menus.get(), &MainMenus::toolbarButtonClicked, this, &MainForm::runToolbarButton);
     if (QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo")))
         connect(showInfo, &QAction::toggled, this, [this](bool on) { m_showItemInfoOn = on; });
 
-    setCommand(QStringLiteral("meu_exit"), [this] { close(); });
-    setCommand(QStringLiteral("meu_English"), [this] { chooseLanguage(QStringLiteral("English")); });
-    setCommand(QStringLiteral("meu_Chinese_Simplified"),
-               [this] { chooseLanguage(QStringLiteral("Chinese_S")); });
-    setCommand(QStringLiteral("meu_Chinese_Traditional"),
-               [this] { chooseLanguage(QStringLiteral("Chinese_T")); });
+    FileMenuCommands::wire(*this);
+    CategoryMenuCommands::wire(*this);
+    (void)setCommand(QStringLiteral("meu_English"), [this] { chooseLanguage(QStringLiteral("English")); });
+    (void)setCommand(QStringLiteral("meu_Chinese_Simplified"),
+                     [this] { chooseLanguage(QStringLiteral("Chinese_S")); });
+    (void)setCommand(QStringLiteral("meu_Chinese_Traditional"),
+                     [this] { chooseLanguage(QStringLiteral("Chinese_T")); });
 
     if (m_context.platform.tray)
         connect(m_context.platform.tray, &Tray::activated, this, &MainForm::restoreFromTray);
 }
 
-void MainForm::setCommand(const QString& entry, std::function<void()> command)
+bool MainForm::setCommand(const QString& name, std::function<void()> command)
 {
-    m_commands.insert(entry, std::move(command));
+    if (m_commands.set(name, std::move(command)))
+        return true;
+    qWarning("No command is named %s", qUtf8Printable(name));
+    return false;
 }
 
-void MainForm::runCommand(const QString& entry)
+bool MainForm::runCommand(const QString& name)
 {
-    const auto found = m_commands.constFind(entry);
-    if (found != m_commands.constEnd() && *found)
-        (*found)();
+    if (m_commands.run(name))
+        return true;
+    qWarning("No command is named %s", qUtf8Printable(name));
+    return false;
+}
+
+void MainForm::runToolbarButton(int index)
+{
+    const ToolbarButtonRow* row = toolbarButtonRow(index);
+    if (!row)
+        return;
+    (void)runCommand(QLatin1String(m_session.ListIsActive() ? row->listCommand : row->treeCommand));
 }
 
 void MainForm::load()
@@ -241,53 +263,13 @@ void MainForm::onFocusChanged(QWidget* now)
 {
     for (QWidget* widget = now; widget; widget = widget->parentWidget()) {
         if (widget == m_list) {
-            m_listIsActive = true;
+            m_session.setListIsActive(true);
             return;
         }
         if (widget == m_tree) {
-            m_listIsActive = false;
+            m_session.setListIsActive(false);
             return;
         }
-    }
-}
-
-void MainForm::onToolbarButton(int index)
-{
-    const bool list = m_listIsActive;
-    switch (index) {
-    case 1:
-        runCommand(list ? QStringLiteral("meu_Input_Dialog") : QStringLiteral("meu_AddChild"));
-        break;
-    case 2:
-        if (list) {
-            runCommand(QStringLiteral("meu_rename"));
-        } else {
-            m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-            if (m_tree->currentIndex().isValid())
-                m_tree->edit(m_tree->currentIndex());
-            m_context.DataSaved = false;
-        }
-        break;
-    case 3:
-        runCommand(list ? QStringLiteral("meu_Delete") : QStringLiteral("meu_Remove"));
-        break;
-    case 4:
-        runCommand(list ? QStringLiteral("findInItems") : QStringLiteral("findInCategories"));
-        break;
-    case 6:
-        runCommand(QStringLiteral("meu_openfile"));
-        break;
-    case 7:
-        runCommand(QStringLiteral("meu_destinationdirectory"));
-        break;
-    case 8:
-        runCommand(QStringLiteral("meu_Properties"));
-        break;
-    case 9:
-        runCommand(QStringLiteral("meu_Copyto"));
-        break;
-    default:
-        break;
     }
 }
 
@@ -321,11 +303,17 @@ void MainForm::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     if (isMinimized()) {
-        // Without a notification area a hidden window could not come back: it then minimises as usual.
+        // Without a notification area a hidden window could not come back: it then minimises as usual,
+        // and its tool windows go out of sight with it all the same.
         if (m_context.platform.tray && m_context.platform.tray->isAvailable())
             QTimer::singleShot(0, this, &MainForm::minimiseToTray);
+        else
+            showToolWindows(false);
     } else {
-        showToolWindows(true);
+        // A state change can arrive late from the window system, after the window went into the tray; the
+        // tool windows come back only with the window itself.
+        if (isVisible())
+            showToolWindows(true);
         layoutPanes();
     }
 }
@@ -341,8 +329,9 @@ void MainForm::minimiseToTray()
 
 void MainForm::restoreFromTray()
 {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
+    // Back in the normal state, as the window comes out of the tray; not maximised even if it was.
+    setWindowState(Qt::WindowNoState);
+    showNormal();
     m_context.platform.tray->hide();
     showToolWindows(true);
     layoutPanes();
@@ -357,13 +346,15 @@ void MainForm::closeEvent(QCloseEvent* event)
     // The settings are written on every attempt, also when the user then cancels.
     ColumnSettings::write(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
                           m_menus->action(QStringLiteral("meu_aa")));
-    if (!m_context.DataSaved) {
+    if (!m_session.DataSaved()) {
         const int answer =
             Messages::show(m_context, 10, QStringLiteral("Program will be exit, Save Changes ? "),
                            MessageBox::YesNoCancel | MessageBox::Question);
         if (answer == MessageBox::Yes) {
-            if (m_openSaveDialog)
-                m_openSaveDialog();
+            if (m_openSaveDialog && !m_openSaveDialog()) {
+                event->ignore();
+                return;
+            }
         } else if (answer != MessageBox::No) {
             event->ignore();
             return;

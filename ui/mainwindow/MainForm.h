@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "commands/CommandRegistry.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -13,7 +14,7 @@ class QTreeView;
 namespace quillnest {
 
 struct AppContext;
-class ItemListModel;
+class CatalogSession;
 class MainMenus;
 class SplitterBar;
 
@@ -23,28 +24,31 @@ class MainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainForm(AppContext& context, QWidget* parent = nullptr);
+    MainForm(AppContext& context, CatalogSession& session, QWidget* parent = nullptr);
     ~MainForm() override;
 
+    AppContext& context() const { return m_context; }
+    CatalogSession& session() const { return m_session; }
     MainMenus& menus() const { return *m_menus; }
     QTreeView* tree() const { return m_tree; }
     QTreeView* list() const { return m_list; }
-    ItemListModel& itemModel() const { return *m_items; }
 
-    // Whether the list (rather than the tree) took the keyboard focus last.
-    bool listIsActive() const { return m_listIsActive; }
     bool showItemInfoOn() const { return m_showItemInfoOn; }
 
     // A tool window that hides and shows with this window while its open flag is set.
     void registerToolWindow(int entry, QWidget* window);
 
-    // The snapshot save dialog, opened when the user answers Yes to the save question on closing. Until
-    // one is set, Yes goes on with the close.
-    void setSaveDialog(std::function<void()> openSaveDialog) { m_openSaveDialog = std::move(openSaveDialog); }
+    // The snapshot save dialog, opened when the user answers Yes to the save question on closing; it tells
+    // whether a save happened. A dialog closed without a save keeps the window open, so the changes are
+    // not lost by a dismissed dialog. Until one is set, Yes goes on with the close.
+    void setSaveDialog(std::function<bool()> openSaveDialog) { m_openSaveDialog = std::move(openSaveDialog); }
 
-    // The command behind a menu entry, by the entry's name. Toolbar buttons run the same commands.
-    void setCommand(const QString& entry, std::function<void()> command);
-    void runCommand(const QString& entry);
+    // The command behind a menu entry or a named command without an entry (MainMenuTable's commandNames).
+    // Toolbar buttons and keys run the same commands. An unknown name is refused: false, nothing set or run.
+    bool setCommand(const QString& name, std::function<void()> command);
+    bool runCommand(const QString& name);
+    // What a toolbar button does while the list or the tree had the focus last.
+    void runToolbarButton(int index);
 
     // The splitter's left edge, in twips of the central widget's frame.
     double splitterLeft() const { return m_splitterLeft; }
@@ -66,7 +70,6 @@ private:
     void connectMenus();
     void load();
     void chooseLanguage(const QString& language);
-    void onToolbarButton(int index);
     void onFocusChanged(QWidget* now);
     void minimiseToTray();
     void restoreFromTray();
@@ -74,8 +77,9 @@ private:
     void placePanes(double treeWidth, double listLeft, double listWidth, double height);
 
     AppContext& m_context;
+    CatalogSession& m_session;
+    CommandRegistry m_commands;
     std::unique_ptr<MainMenus> m_menus;
-    ItemListModel* m_items = nullptr;
     QTreeView* m_tree = nullptr;
     QTreeView* m_list = nullptr;
     SplitterBar* m_splitter = nullptr;
@@ -84,13 +88,11 @@ private:
 
     double m_splitterLeft;
     bool m_splitterDragging = false;
-    bool m_listIsActive = false;
     bool m_showItemInfoOn = false;
     bool m_itemDragToList = false;
     bool m_itemDragToTree = false;
     bool m_unloading = false;
-    std::function<void()> m_openSaveDialog;
-    QHash<QString, std::function<void()>> m_commands;
+    std::function<bool()> m_openSaveDialog;
     QPointer<QWidget> m_toolWindows[13];
 };
 

@@ -70,15 +70,15 @@ constexpr std::array menuRows = std::to_array<MainMenuRow>({
 });
 
 constexpr std::array toolbarRows = std::to_array<ToolbarButtonRow>({
-    {1, "Add ", false},
-    {2, "Rename", false},
-    {3, "Delete", false},
-    {4, "Find", false},
-    {5, nullptr, false},
-    {6, "Open File", true},
-    {7, "Destination Directory", true},
-    {8, "Properties", true},
-    {9, "Copy to", true},
+    {1, "Add ", "add", "meu_Input_Dialog", "meu_AddChild", false},
+    {2, "Rename", "rename", "meu_rename", kStartCategoryRenameCommand, false},
+    {3, "Delete", "delete", "meu_Delete", "meu_Remove", false},
+    {4, "Find", "find", kFindInItemsCommand, kFindInCategoriesCommand, false},
+    {5, nullptr, nullptr, nullptr, nullptr, false},
+    {6, "Open File", "open", "meu_openfile", "meu_openfile", true},
+    {7, "Destination Directory", "destination", "meu_destinationdirectory", "meu_destinationdirectory", true},
+    {8, "Properties", "properties", "meu_Properties", "meu_Properties", true},
+    {9, "Copy to", "copy", "meu_Copyto", "meu_Copyto", true},
 });
 
 } // namespace
@@ -91,6 +91,30 @@ std::span<const MainMenuRow> mainMenuRows()
 std::span<const ToolbarButtonRow> toolbarButtonRows()
 {
     return toolbarRows;
+}
+
+const ToolbarButtonRow* toolbarButtonRow(int index)
+{
+    for (const ToolbarButtonRow& row : toolbarRows) {
+        if (row.index == index)
+            return row.text ? &row : nullptr;
+    }
+    return nullptr;
+}
+
+QStringList commandNames()
+{
+    QStringList names;
+    for (std::size_t i = 0; i < menuRows.size(); ++i) {
+        const MainMenuRow& row = menuRows[i];
+        const bool opensMenu = i + 1 < menuRows.size() && menuRows[i + 1].depth > row.depth;
+        if (opensMenu || qstrcmp(row.caption, "-") == 0)
+            continue;
+        names << QString::fromLatin1(row.name);
+    }
+    for (const char* name : {kFindInItemsCommand, kFindInCategoriesCommand, kStartCategoryRenameCommand})
+        names << QString::fromLatin1(name);
+    return names;
 }
 
 } // namespace quillnest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <span>
 
 namespace quillnest {
@@ -33,16 +34,32 @@ struct MainMenuRow
     MenuEntryStart start;
 };
 
-// One button of the main toolbar; a null text is the separator.
+// One button of the main toolbar; a null text is the separator. A button runs its list command while the
+// list has the keyboard focus last, its tree command while the tree has; the item buttons run the same
+// command from both.
 struct ToolbarButtonRow
 {
     int index;
     const char* text;
+    // The design-time image, as named among the program's own icons.
+    const char* image;
+    const char* listCommand;
+    const char* treeCommand;
     // Acts on the selected item, so it is enabled together with the item commands of the List menu.
     bool itemCommand;
 };
 
+// Commands that have no menu entry but are run by name like the menu's: from a toolbar button or a key.
+inline constexpr const char* kFindInItemsCommand = "findInItems";
+inline constexpr const char* kFindInCategoriesCommand = "findInCategories";
+inline constexpr const char* kStartCategoryRenameCommand = "startCategoryRename";
+
 std::span<const MainMenuRow> mainMenuRows();
 std::span<const ToolbarButtonRow> toolbarButtonRows();
+// The row of toolbar button 1 to 9; nullptr for any other number and for the separator (5).
+const ToolbarButtonRow* toolbarButtonRow(int index);
+// Every name a command can be registered under: the menu entries (separators and menus left out) and the
+// commands without an entry.
+QStringList commandNames();
 
 } // namespace quillnest

@@ -4,6 +4,7 @@
 #include "items/ItemListModel.h"
 #include "settings/IniFile.h"
 #include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
 #include "startup/Startup.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenus.h"
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<test::FakePlatform> m_fakes;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<Startup> m_startup;
+    std::unique_ptr<CatalogSession> m_session;
 
     void setSetting(const QString& key, const QString& value)
     {
@@ -65,10 +67,12 @@ private slots:
         m_context->ProgramFolder = test::programFolder() + QDir::separator();
         m_startup = std::make_unique<Startup>(*m_context);
         QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
+        m_session = std::make_unique<CatalogSession>();
     }
 
     void cleanup()
     {
+        m_session.reset();
         m_startup.reset();
         m_context.reset();
         m_fakes.reset();
@@ -76,7 +80,7 @@ private slots:
 
     void opensWithTitlePanelsAndDisabledItemButtons()
     {
-        MainForm window(*m_context);
+        MainForm window(*m_context, *m_session);
         QCOMPARE(window.windowTitle(), QStringLiteral("Quillnest Pro"));
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusBar1_Panel1"))->text(),
                  QStringLiteral("Category :"));
@@ -93,8 +97,17 @@ private slots:
         }
         QVERIFY(!window.windowIcon().isNull());
 
+        // A screen reader hears the panels' shown texts.
+        for (const char* name : {"StatusBar1_Panel1", "StatusBar1_Panel3"}) {
+            QLabel* panel = window.findChild<QLabel*>(QLatin1String(name));
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(panel);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), panel->text());
+            QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+        }
+
         // The status panels are shared state: the window shows what the commands write.
-        m_context->Status.setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(3));
+        m_session->panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(3));
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusBar1_Panel3"))->text(),
                  QStringLiteral("3 Objects"));
     }
@@ -126,7 +139,7 @@ private slots:
         setSetting(QStringLiteral("DefineName_Length"), width);
         setSetting(QStringLiteral("ShowItemInfo"), showItemInfo);
         setSetting(QStringLiteral("Drag&Drop"), QStringLiteral("True"));
-        MainForm window(*m_context);
+        MainForm window(*m_context, *m_session);
         QCOMPARE(window.list()->columnWidth(1), int(std::lround(twips * window.twipsToPixels())));
         QCOMPARE(entry(window, "meu_ShowItemInfo")->isChecked(), checked);
         QCOMPARE(window.showItemInfoOn(), checked);
@@ -146,12 +159,15 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, staysOpen);
-        MainForm window(*m_context);
+        MainForm window(*m_context, *m_session);
         window.show();
         window.list()->setColumnWidth(1, int(std::lround(1440 * window.twipsToPixels())));
         entry(window, "meu_ShowItemInfo")->setChecked(true);
         bool saveDialogOpened = false;
-        window.setSaveDialog([&] { saveDialogOpened = true; });
+        window.setSaveDialog([&] {
+            saveDialogOpened = true;
+            return true;
+        });
 
         m_fakes->messageBox.expect(answer);
         QCOMPARE(window.close(), !staysOpen);
@@ -171,44 +187,113 @@ private slots:
             QVERIFY2(raw.contains(QString::fromLatin1(key) + QStringLiteral("= ")), key);
     }
 
+    void aSaveDialogClosedWithoutASaveKeepsTheWindow()
+    {
+        MainForm window(*m_context, *m_session);
+        window.show();
+        int opened = 0;
+        window.setSaveDialog([&] {
+            ++opened;
+            return false;
+        });
+        m_fakes->messageBox.expect(MessageBox::Yes);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QCOMPARE(opened, 1);
+        m_session->setDataSaved(true);
+    }
+
     void closingAfterASaveAsksNothing()
     {
-        MainForm window(*m_context);
+        MainForm window(*m_context, *m_session);
         window.show();
-        m_context->DataSaved = true;
+        m_session->setDataSaved(true);
         QVERIFY(window.close());
         QVERIFY(m_fakes->messageBox.shown().isEmpty());
     }
 
+    void toolbarFollowsTheFocusedPane_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("onTree");
+        QTest::addColumn<QString>("onList");
+        QTest::newRow("1 add") << 1 << QStringLiteral("meu_AddChild") << QStringLiteral("meu_Input_Dialog");
+        QTest::newRow("2 rename") << 2 << QStringLiteral("startCategoryRename")
+                                  << QStringLiteral("meu_rename");
+        QTest::newRow("3 delete") << 3 << QStringLiteral("meu_Remove") << QStringLiteral("meu_Delete");
+        QTest::newRow("4 find") << 4 << QStringLiteral("findInCategories") << QStringLiteral("findInItems");
+        QTest::newRow("6 open") << 6 << QStringLiteral("meu_openfile") << QStringLiteral("meu_openfile");
+        QTest::newRow("7 reveal") << 7 << QStringLiteral("meu_destinationdirectory")
+                                  << QStringLiteral("meu_destinationdirectory");
+        QTest::newRow("8 properties")
+            << 8 << QStringLiteral("meu_Properties") << QStringLiteral("meu_Properties");
+        QTest::newRow("9 copy") << 9 << QStringLiteral("meu_Copyto") << QStringLiteral("meu_Copyto");
+    }
+
     void toolbarFollowsTheFocusedPane()
     {
-        MainForm window(*m_context);
+        QFETCH(int, button);
+        QFETCH(QString, onTree);
+        QFETCH(QString, onList);
+        MainForm window(*m_context, *m_session);
         QStringList ran;
-        for (const char* name : {"meu_AddChild", "meu_Input_Dialog", "meu_Remove", "meu_Delete"})
-            window.setCommand(QString::fromLatin1(name), [&ran, name] { ran << QString::fromLatin1(name); });
+        // Every command a button could run records its name, so a button routed to the wrong one shows.
+        for (const QString& name :
+             {onTree, onList, QStringLiteral("meu_AddChild"), QStringLiteral("meu_rename"),
+              QStringLiteral("meu_Delete"), QStringLiteral("findInItems"), QStringLiteral("meu_openfile"),
+              QStringLiteral("meu_Copyto"), QStringLiteral("startCategoryRename")})
+            QVERIFY(window.setCommand(name, [&ran, name] { ran << name; }));
+        window.menus().setItemCommandsEnabled(true);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         window.tree()->setFocus();
-        QTRY_VERIFY(!window.listIsActive());
-        window.menus().toolbarButton(1)->trigger();
-        window.menus().toolbarButton(3)->trigger();
+        QTRY_VERIFY(!m_session->ListIsActive());
+        window.menus().toolbarButton(button)->trigger();
         window.list()->setFocus();
-        QTRY_VERIFY(window.listIsActive());
-        window.menus().toolbarButton(1)->trigger();
-        window.menus().toolbarButton(3)->trigger();
-        QCOMPARE(ran, (QStringList{QStringLiteral("meu_AddChild"), QStringLiteral("meu_Remove"),
-                                   QStringLiteral("meu_Input_Dialog"), QStringLiteral("meu_Delete")}));
-        m_context->DataSaved = true;
+        QTRY_VERIFY(m_session->ListIsActive());
+        window.menus().toolbarButton(button)->trigger();
+        QCOMPARE(ran, (QStringList{onTree, onList}));
+        m_session->setDataSaved(true);
+    }
+
+    void onlyKnownCommandNamesAreTaken()
+    {
+        MainForm window(*m_context, *m_session);
+        int ran = 0;
+        QTest::ignoreMessage(QtWarningMsg, "No command is named meu_Exit");
+        QVERIFY(!window.setCommand(QStringLiteral("meu_Exit"), [&ran] { ++ran; }));
+        QTest::ignoreMessage(QtWarningMsg, "No command is named findInItem");
+        QVERIFY(!window.runCommand(QStringLiteral("findInItem")));
+        // A known entry whose command is not built yet is taken and does nothing.
+        QVERIFY(window.runCommand(QStringLiteral("meu_about")));
+        QCOMPARE(ran, 0);
+        // Every menu entry runs the command set under its own name.
+        QStringList ran2;
+        const QList<QAction*> entries = window.menus().allEntries();
+        for (QAction* entry : entries) {
+            if (entry->isSeparator() || entry->menu() || entry->isCheckable())
+                continue;
+            const QString name = entry->objectName();
+            if (name == QLatin1String("meu_exit") || name.startsWith(QLatin1String("meu_English")) ||
+                name.startsWith(QLatin1String("meu_Chinese")))
+                continue;
+            QVERIFY2(window.setCommand(name, [&ran2, name] { ran2 << name; }), qPrintable(name));
+            entry->setEnabled(true);
+            entry->trigger();
+            QCOMPARE(ran2.value(ran2.size() - 1), name);
+        }
+        QVERIFY(ran2.size() > 20);
+        m_session->setDataSaved(true);
     }
 
     void renameButtonOnTheTreeMarksTheCatalogChanged()
     {
-        MainForm window(*m_context);
-        m_context->DataSaved = true;
+        MainForm window(*m_context, *m_session);
+        m_session->setDataSaved(true);
         window.menus().toolbarButton(2)->trigger();
-        QVERIFY(!m_context->DataSaved);
+        QVERIFY(!m_session->DataSaved());
     }
 
     void choosingALanguageTranslatesAtOnceAndIsKept_data()
@@ -232,7 +317,7 @@ private slots:
             IniFile::GetIniValue(QStringLiteral("listview_header"), QStringLiteral("2"), file);
         QVERIFY(!fileMenu.isEmpty());
         {
-            MainForm window(*m_context);
+            MainForm window(*m_context, *m_session);
             QCOMPARE(window.menus().menu(QStringLiteral("meu_file"))->title(), QStringLiteral("&File "));
             window.menus().action(entry)->trigger();
             QCOMPARE(window.menus().menu(QStringLiteral("meu_file"))->title(), fileMenu);
@@ -240,14 +325,14 @@ private slots:
             QCOMPARE(window.windowTitle(), QStringLiteral("Quillnest Pro"));
             QCOMPARE(window.menus().action(QStringLiteral("meu_English"))->text(), QStringLiteral("English"));
             QCOMPARE(setting(QStringLiteral("Language")), language);
-            m_context->DataSaved = true;
+            m_session->setDataSaved(true);
         }
         // The next start comes up in that language.
         m_startup.reset();
         m_startup = std::make_unique<Startup>(*m_context);
         QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
         QCOMPARE(m_context->CurrentLanguage, language);
-        MainForm again(*m_context);
+        MainForm again(*m_context, *m_session);
         QCOMPARE(again.menus().menu(QStringLiteral("meu_file"))->title(), fileMenu);
         again.menus().action(QStringLiteral("meu_English"))->trigger();
         QCOMPARE(again.menus().menu(QStringLiteral("meu_file"))->title(), QStringLiteral("&File "));
@@ -255,7 +340,7 @@ private slots:
 
     void minimisingHidesIntoTheTrayAndItsClickRestores()
     {
-        MainForm window(*m_context);
+        MainForm window(*m_context, *m_session);
         auto* toolWindow = new QWidget(&window, Qt::Tool);
         window.registerToolWindow(AppContext::CommentWindow, toolWindow);
         m_context->ToolWindowOpen[AppContext::CommentWindow] = true;
@@ -263,6 +348,7 @@ private slots:
         toolWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+        window.showMaximized();
         window.showMinimized();
         QTRY_VERIFY(!window.isVisible());
         QVERIFY(m_fakes->tray.isVisible());
@@ -272,28 +358,38 @@ private slots:
         m_fakes->tray.click();
         QVERIFY(window.isVisible());
         QVERIFY(!window.isMinimized());
+        // The normal state, not the maximised one the window had before.
+        QVERIFY(!window.isMaximized());
         QVERIFY(!m_fakes->tray.isVisible());
         QVERIFY(toolWindow->isVisible());
-        m_context->DataSaved = true;
+        m_session->setDataSaved(true);
     }
 
     void withoutATrayTheWindowMinimisesAsUsual()
     {
         test::FakeTray noTray(false);
         m_context->platform.tray = &noTray;
-        MainForm window(*m_context);
+        MainForm window(*m_context, *m_session);
+        auto* toolWindow = new QWidget(&window, Qt::Tool);
+        window.registerToolWindow(AppContext::FindInItemsWindow, toolWindow);
+        m_context->ToolWindowOpen[AppContext::FindInItemsWindow] = true;
         window.show();
+        toolWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.showMinimized();
         QTest::qWait(50);
         QVERIFY(window.isVisible());
         QVERIFY(!noTray.isVisible());
-        m_context->DataSaved = true;
+        // The tool windows go out of sight with the main window and come back with it.
+        QVERIFY(!toolWindow->isVisible());
+        window.showNormal();
+        QTRY_VERIFY(toolWindow->isVisible());
+        m_session->setDataSaved(true);
     }
 
     void splitterDropStaysInsideTheWindow()
     {
-        MainForm window(*m_context);
+        MainForm window(*m_context, *m_session);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const double factor = window.twipsToPixels();
@@ -303,12 +399,12 @@ private slots:
         const double clientWidth = window.centralWidget()->width() / factor;
         window.dropSplitterAt(clientWidth + 500);
         QCOMPARE(window.splitterLeft(), std::nearbyint(clientWidth - 100) + 25);
-        m_context->DataSaved = true;
+        m_session->setDataSaved(true);
     }
 
     void everyToolbarButtonIsNamedForScreenReaders()
     {
-        MainForm window(*m_context);
+        MainForm window(*m_context, *m_session);
         const QList<QToolButton*> buttons = window.menus().toolbar()->findChildren<QToolButton*>();
         int named = 0;
         for (QToolButton* button : buttons) {
@@ -321,7 +417,7 @@ private slots:
         QCOMPARE(named, 8);
         QVERIFY(!window.tree()->accessibleName().isEmpty());
         QVERIFY(!window.list()->accessibleName().isEmpty());
-        m_context->DataSaved = true;
+        m_session->setDataSaved(true);
     }
 };
 

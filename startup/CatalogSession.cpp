@@ -1,0 +1,33 @@
+#include "startup/CatalogSession.h"
+
+namespace quillnest {
+
+CatalogSession::CatalogSession(QObject* parent)
+    : QObject(parent)
+{}
+
+void CatalogSession::setDataSaved(bool saved)
+{
+    if (m_dataSaved == saved)
+        return;
+    m_dataSaved = saved;
+    emit dataSavedChanged(saved);
+}
+
+void CatalogSession::setCurrentItem(const QString& fileIndex)
+{
+    if (m_currentItem == fileIndex)
+        return;
+    m_currentItem = fileIndex;
+    emit currentItemChanged(fileIndex);
+}
+
+void CatalogSession::setListIsActive(bool active)
+{
+    if (m_listIsActive == active)
+        return;
+    m_listIsActive = active;
+    emit listIsActiveChanged(active);
+}
+
+} // namespace quillnest

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "items/ItemListModel.h"
+#include "startup/StatusPanels.h"
+
+#include <QObject>
+#include <QString>
+
+namespace quillnest {
+
+// The live state of the catalog the user works on, with one owner: built by Main, observed by the windows,
+// handed to the commands that need it. What Main fixes once (folders, product names, the desktop) stays in
+// the context object; what changes while the program runs lives here.
+class CatalogSession : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CatalogSession(QObject* parent = nullptr);
+
+    // The item list's rows: the items of the category the list shows.
+    ItemListModel& items() { return m_items; }
+    const ItemListModel& items() const { return m_items; }
+    // The status bar's three texts, which the commands read back as shared state.
+    StatusPanels& panels() { return m_panels; }
+    const StatusPanels& panels() const { return m_panels; }
+
+    // The working catalog's path; every command opens this file.
+    QString ConnString() const { return m_connString; }
+    void setConnString(const QString& path) { m_connString = path; }
+
+    // True only right after the catalog was saved into a slot; the close offers to save while it is false.
+    bool DataSaved() const { return m_dataSaved; }
+    void setDataSaved(bool saved);
+
+    // The FileIndex of the list row last pressed; empty when none.
+    QString CurrentItem() const { return m_currentItem; }
+    void setCurrentItem(const QString& fileIndex);
+
+    // Whether the list (rather than the tree) took the keyboard focus last; the toolbar routes by it.
+    bool ListIsActive() const { return m_listIsActive; }
+    void setListIsActive(bool active);
+
+signals:
+    void dataSavedChanged(bool saved);
+    void currentItemChanged(const QString& fileIndex);
+    void listIsActiveChanged(bool active);
+
+private:
+    ItemListModel m_items;
+    StatusPanels m_panels;
+    QString m_connString;
+    QString m_currentItem;
+    bool m_dataSaved = false;
+    bool m_listIsActive = false;
+};
+
+} // namespace quillnest
