@@ -3,7 +3,8 @@
 # Sourced, not run.
 
 QUILLNEST_PACKAGES=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libsqlite3-dev
-    libbenchmark-dev xvfb xauth iputils-ping qt6-translations-l10n fonts-wqy-microhei e2fsprogs xdotool)
+    libbenchmark-dev xvfb xauth iputils-ping qt6-translations-l10n fonts-wqy-microhei e2fsprogs xdotool
+    dbus at-spi2-core python3-pyatspi)
 
 quillnest_missing_packages() {
     local missing=() pkg
