@@ -40,7 +40,7 @@ MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent
     , m_context(context)
     , m_session(session)
     , m_commands(commandNames())
-    , m_splitterLeft(MainLayout::InitialSplitterLeft)
+    , m_splitterLeft(MainLayout::kInitialSplitterLeft)
 {
     setObjectName(QStringLiteral("MainForm"));
     setFont(QFont(QStringLiteral("Tahoma")));
@@ -50,8 +50,8 @@ MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent
     connectMenus();
 
     const double factor = twipsToPixels();
-    resize(int(MainLayout::InitialClientWidth * factor),
-           int(MainLayout::InitialClientHeight * factor) + menuBar()->sizeHint().height());
+    resize(int(MainLayout::kInitialClientWidth * factor),
+           int(MainLayout::kInitialClientHeight * factor) + menuBar()->sizeHint().height());
     load();
 }
 

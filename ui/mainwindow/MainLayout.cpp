@@ -15,9 +15,9 @@ MainLayout::Panes MainLayout::resized(double clientWidth, double clientHeight, d
     const double height = whole(clientHeight);
     const double left = whole(splitterLeft);
     Panes panes;
-    panes.splitter = QRectF(splitterLeft, 0, SplitterWidth, clientHeight);
+    panes.splitter = QRectF(splitterLeft, 0, kSplitterWidth, clientHeight);
     panes.tree = QRectF(treeLeft, 0, left, height);
-    panes.list = QRectF(left + SplitterWidth, 0, clientWidth - left - 80, height);
+    panes.list = QRectF(left + kSplitterWidth, 0, clientWidth - left - 80, height);
     return panes;
 }
 
@@ -35,9 +35,9 @@ MainLayout::Panes MainLayout::released(double clientWidth, double clientHeight, 
     if (position > clientWidth)
         position = whole(clientWidth - 100);
     Panes panes;
-    panes.splitter = QRectF(position + 25, 0, SplitterWidth, clientHeight);
+    panes.splitter = QRectF(position + 25, 0, kSplitterWidth, clientHeight);
     panes.tree = QRectF(treeLeft, 0, position, clientHeight);
-    panes.list = QRectF(position + SplitterWidth + 25, 0, clientWidth - position - 90, clientHeight);
+    panes.list = QRectF(position + kSplitterWidth + 25, 0, clientWidth - position - 90, clientHeight);
     return panes;
 }
 

@@ -10,11 +10,11 @@ namespace quillnest {
 class MainLayout
 {
 public:
-    static constexpr double SplitterWidth = 70;
-    static constexpr double InitialSplitterLeft = 2400;
+    static constexpr double kSplitterWidth = 70;
+    static constexpr double kInitialSplitterLeft = 2400;
     // The window opens with a client area of this size.
-    static constexpr double InitialClientWidth = 11400;
-    static constexpr double InitialClientHeight = 7830;
+    static constexpr double kInitialClientWidth = 11400;
+    static constexpr double kInitialClientHeight = 7830;
 
     struct Panes
     {

@@ -8,7 +8,7 @@ namespace {
 
 using enum MenuEntryStart;
 
-constexpr std::array menuRows = std::to_array<MainMenuRow>({
+constexpr std::array kMenuRows = std::to_array<MainMenuRow>({
     {0, "meu_file", "&File ", "", "16", Shown},
     {1, "meu_NewDatabase", "&New Database", "Ctrl+N", "26", Hidden},
     {1, "meu_LoadDatabase", "&Load Database", "Ctrl+L", "22", Shown},
@@ -69,7 +69,7 @@ constexpr std::array menuRows = std::to_array<MainMenuRow>({
     {1, "meu_about", "about...", "", "2", Shown},
 });
 
-constexpr std::array toolbarRows = std::to_array<ToolbarButtonRow>({
+constexpr std::array kToolbarRows = std::to_array<ToolbarButtonRow>({
     {1, "Add ", "add", "meu_Input_Dialog", "meu_AddChild", false},
     {2, "Rename", "rename", "meu_rename", kStartCategoryRenameCommand, false},
     {3, "Delete", "delete", "meu_Delete", "meu_Remove", false},
@@ -85,17 +85,17 @@ constexpr std::array toolbarRows = std::to_array<ToolbarButtonRow>({
 
 std::span<const MainMenuRow> mainMenuRows()
 {
-    return menuRows;
+    return kMenuRows;
 }
 
 std::span<const ToolbarButtonRow> toolbarButtonRows()
 {
-    return toolbarRows;
+    return kToolbarRows;
 }
 
 const ToolbarButtonRow* toolbarButtonRow(int index)
 {
-    for (const ToolbarButtonRow& row : toolbarRows) {
+    for (const ToolbarButtonRow& row : kToolbarRows) {
         if (row.index == index)
             return row.text ? &row : nullptr;
     }
@@ -105,9 +105,9 @@ const ToolbarButtonRow* toolbarButtonRow(int index)
 QStringList commandNames()
 {
     QStringList names;
-    for (std::size_t i = 0; i < menuRows.size(); ++i) {
-        const MainMenuRow& row = menuRows[i];
-        const bool opensMenu = i + 1 < menuRows.size() && menuRows[i + 1].depth > row.depth;
+    for (std::size_t i = 0; i < kMenuRows.size(); ++i) {
+        const MainMenuRow& row = kMenuRows[i];
+        const bool opensMenu = i + 1 < kMenuRows.size() && kMenuRows[i + 1].depth > row.depth;
         if (opensMenu || qstrcmp(row.caption, "-") == 0)
             continue;
         names << QString::fromLatin1(row.name);

@@ -16,7 +16,7 @@ namespace quillnest {
 
 namespace {
 
-constexpr int maxDepth = 3;
+constexpr int kMaxDepth = 3;
 
 QString latin1(const char* text)
 {
@@ -37,10 +37,10 @@ void MainMenus::buildMenus(QMenuBar* bar)
 {
     const std::span<const MainMenuRow> rows = mainMenuRows();
     // The menu being filled at each depth; a row at depth d goes into open[d - 1].
-    std::array<QMenu*, maxDepth> open{};
+    std::array<QMenu*, kMaxDepth> open{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const MainMenuRow& row = rows[i];
-        Q_ASSERT(row.depth >= 0 && row.depth < maxDepth);
+        Q_ASSERT(row.depth >= 0 && row.depth < kMaxDepth);
         const QString name = latin1(row.name);
         const QString caption = latin1(row.caption);
         QMenu* parent = row.depth == 0 ? nullptr : open[static_cast<std::size_t>(row.depth - 1)];
