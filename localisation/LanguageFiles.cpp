@@ -1,6 +1,7 @@
 #include "localisation/LanguageFiles.h"
 
 #include "fileinfo/PathText.h"
+#include "localisation/Languages.h"
 #include "settings/IniFile.h"
 #include "startup/AppContext.h"
 
@@ -8,26 +9,17 @@ namespace quillnest {
 
 namespace {
 
-QString fileName(const QString& language)
-{
-    if (language == QLatin1String("English"))
-        return QStringLiteral("English.ini");
-    if (language == QLatin1String("Chinese_S"))
-        return QStringLiteral("Chinese_S.ini");
-    if (language == QLatin1String("Chinese_T"))
-        return QStringLiteral("Chinese_T.ini");
-    return {};
-}
+const QString kLanguageFolder = QStringLiteral("Lang");
 
 } // namespace
 
 QString LanguageFiles::fileFor(const QString& programFolder, const QString& language)
 {
-    const QString name = fileName(language);
-    if (name.isEmpty())
+    const Language* known = Languages::find(language);
+    if (known == nullptr)
         return {};
-    return PathText::withTrailingSeparator(programFolder) + QStringLiteral("Lang") + PathText::separator() +
-           name;
+    return PathText::withTrailingSeparator(programFolder) + kLanguageFolder + PathText::separator() +
+           known->fileName;
 }
 
 QString LanguageFiles::lookup(const QString& programFolder, const QString& language, const QString& section,

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/MainForm.h"
 
 #include "items/ItemListModel.h"
+#include "localisation/Languages.h"
 #include "localisation/Messages.h"
 #include "platform/MessageBox.h"
 #include "platform/Tray.h"
@@ -149,11 +150,8 @@ void MainForm::connectMenus()
         connect(showInfo, &QAction::toggled, this, [this](bool on) { m_showItemInfoOn = on; });
 
     setCommand(QStringLiteral("meu_exit"), [this] { close(); });
-    setCommand(QStringLiteral("meu_English"), [this] { chooseLanguage(QStringLiteral("English")); });
-    setCommand(QStringLiteral("meu_Chinese_Simplified"),
-               [this] { chooseLanguage(QStringLiteral("Chinese_S")); });
-    setCommand(QStringLiteral("meu_Chinese_Traditional"),
-               [this] { chooseLanguage(QStringLiteral("Chinese_T")); });
+    for (const Language& language : Languages::all())
+        setCommand(language.menuEntry, [this, name = QString(language.name)] { chooseLanguage(name); });
 
     if (m_context.platform.tray)
         connect(m_context.platform.tray, &Tray::activated, this, &MainForm::restoreFromTray);
