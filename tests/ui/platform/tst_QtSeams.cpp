@@ -232,9 +232,9 @@ void TestQtSeams::platformHandsOutEverySeam()
 {
     QtPlatform desktop(nullptr);
     const Platform platform = desktop.platform();
-    const QList<const void*> seams{platform.messageBox, platform.fileDialog, platform.folderChooser,
-                                   platform.shell,      platform.ping,       platform.clipboard,
-                                   platform.tray,       platform.clock,      platform.random};
+    const QList<const void*> seams{
+        platform.messageBox, platform.fileDialog, platform.folderChooser, platform.shell,  platform.ping,
+        platform.clipboard,  platform.tray,       platform.clock,         platform.random, platform.busy};
     QVERIFY(!seams.contains(nullptr));
 }
 
