@@ -1,8 +1,8 @@
 #include "localisation/LanguageFiles.h"
 
 #include "fileinfo/PathText.h"
+#include "localisation/LanguageCache.h"
 #include "localisation/Languages.h"
-#include "settings/IniFile.h"
 #include "startup/AppContext.h"
 
 namespace quillnest {
@@ -28,7 +28,7 @@ QString LanguageFiles::lookup(const QString& programFolder, const QString& langu
     const QString file = fileFor(programFolder, language);
     if (file.isEmpty())
         return {};
-    return IniFile::GetIniValue(section, key, file);
+    return LanguageCache::shared().value(file, section, key);
 }
 
 QString LanguageFiles::GetMessageText(const AppContext& ctx, int number)
