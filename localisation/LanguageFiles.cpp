@@ -1,33 +1,25 @@
 #include "localisation/LanguageFiles.h"
 
 #include "fileinfo/PathText.h"
-#include "settings/IniFile.h"
+#include "localisation/LanguageCache.h"
+#include "localisation/Languages.h"
 #include "startup/AppContext.h"
 
 namespace quillnest {
 
 namespace {
 
-QString fileName(const QString& language)
-{
-    if (language == QLatin1String("English"))
-        return QStringLiteral("English.ini");
-    if (language == QLatin1String("Chinese_S"))
-        return QStringLiteral("Chinese_S.ini");
-    if (language == QLatin1String("Chinese_T"))
-        return QStringLiteral("Chinese_T.ini");
-    return {};
-}
+const QString kLanguageFolder = QStringLiteral("Lang");
 
 } // namespace
 
 QString LanguageFiles::fileFor(const QString& programFolder, const QString& language)
 {
-    const QString name = fileName(language);
-    if (name.isEmpty())
+    const Language* known = Languages::find(language);
+    if (known == nullptr)
         return {};
-    return PathText::withTrailingSeparator(programFolder) + QStringLiteral("Lang") + PathText::separator() +
-           name;
+    return PathText::withTrailingSeparator(programFolder) + kLanguageFolder + PathText::separator() +
+           known->fileName;
 }
 
 QString LanguageFiles::lookup(const QString& programFolder, const QString& language, const QString& section,
@@ -36,7 +28,7 @@ QString LanguageFiles::lookup(const QString& programFolder, const QString& langu
     const QString file = fileFor(programFolder, language);
     if (file.isEmpty())
         return {};
-    return IniFile::GetIniValue(section, key, file);
+    return LanguageCache::shared().value(file, section, key);
 }
 
 QString LanguageFiles::GetMessageText(const AppContext& ctx, int number)

@@ -11,12 +11,12 @@ struct AppContext;
 class LanguageFiles
 {
 public:
-    // The file of a language name ("English", "Chinese_S", "Chinese_T", matched exactly); empty text for any
-    // other name, so every lookup in an unknown language finds nothing and the callers' fall-backs apply.
+    // The file of a language of the Languages table, matched exactly by name; empty text for any other name,
+    // so every lookup in an unknown language finds nothing and the callers' fall-backs apply.
     static QString fileFor(const QString& programFolder, const QString& language);
 
-    // The value of the key in the section of the language's file; empty text when the language, the file,
-    // the section or the key is missing.
+    // The value of the key in the section of the language's file, read through LanguageCache; empty text
+    // when the language, the file, the section or the key is missing.
     static QString lookup(const QString& programFolder, const QString& language, const QString& section,
                           const QString& key);
 

@@ -11,6 +11,7 @@ class Clipboard;
 class Tray;
 class Clock;
 class RandomSource;
+class Busy;
 
 // The desktop around the program, one seam each. The program builds the Qt implementations; tests build
 // scripted fakes. Nobody owns them through this struct.
@@ -25,6 +26,7 @@ struct Platform
     Tray* tray = nullptr;
     Clock* clock = nullptr;
     RandomSource* random = nullptr;
+    Busy* busy = nullptr;
 };
 
 } // namespace quillnest

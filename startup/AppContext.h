@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "settings/Settings.h"
 
 #include <QString>
 #include <array>
@@ -24,6 +25,9 @@ struct AppContext
     // The per-user data folder, ending with the path separator.
     QString DataPath;
     QString SettingsFile;
+    // The settings, read once at start. When the file could not be read, the program runs on the first-run
+    // values and writes no column widths or check marks into it (settings.isReadable() is false).
+    Settings settings;
     QString DatabaseName;
     // The working catalog's path.
     QString ConnString;

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
+#include "startup/DataFiles.h"
 #include "storage/CatalogDatabase.h"
 
 namespace quillnest {
@@ -10,7 +11,7 @@ bool ConnectDatabase(const AppContext& context)
 {
     // Opening alone proves nothing: SQLite opens any file and reads it only when asked, so the check also
     // asks for the catalog's tables.
-    const Status catalog = CatalogDatabase::checkIsCatalog(context.DataPath + QStringLiteral("Temp.dat"));
+    const Status catalog = CatalogDatabase::checkIsCatalog(DataFiles::templateCopy(context.DataPath));
     if (catalog)
         return true;
     const int style = MessageBox::OkOnly | MessageBox::Exclamation;

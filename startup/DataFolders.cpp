@@ -2,12 +2,33 @@
 
 #include "fileinfo/PathText.h"
 #include "platform/FileOperations.h"
+#include "startup/DataFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace quillnest {
+
+namespace {
+
+// The XDG rules make a relative $XDG_DATA_HOME invalid: it would name a folder under whatever the current
+// folder happens to be.
+QString dataHome()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString configured = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
+        return QDir::cleanPath(configured);
+    if (QDir::homePath().isEmpty())
+        return {};
+    return QDir::homePath() + QStringLiteral("/.local/share");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
+}
+
+} // namespace
 
 QString DataFolders::dataPathUnder(const QString& applicationData)
 {
@@ -19,8 +40,7 @@ Result<QString> DataFolders::prepareDataPath()
 {
     QString base = qEnvironmentVariable("APPDATA");
     if (base.isEmpty()) {
-        base =
-            QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        base = QDir::toNativeSeparators(dataHome());
         if (base.isEmpty())
             return Error::pathNotFound();
         if (!QDir().mkpath(base))
@@ -37,7 +57,7 @@ Result<QString> DataFolders::prepareDataPath()
 QString DataFolders::programFolderFor(const QString& executableFolder)
 {
     const QString own = PathText::withTrailingSeparator(QDir::toNativeSeparators(executableFolder));
-    if (QFileInfo::exists(templateFolder(own) + QStringLiteral("Temp.dat")))
+    if (QFileInfo::exists(DataFiles::templateSource(own)))
         return own;
     const QString installed = QDir::cleanPath(executableFolder + QStringLiteral("/../share/quillnest"));
     return PathText::withTrailingSeparator(QDir::toNativeSeparators(installed));

@@ -2,22 +2,22 @@
 
 #include "platform/FileOperations.h"
 #include "platform/MessageBox.h"
-#include "settings/IniFile.h"
+#include "platform/ProcessSignals.h"
 #include "settings/SettingsDefaults.h"
 #include "startup/AppContext.h"
 #include "startup/ConnectDatabase.h"
+#include "startup/DataFiles.h"
 #include "startup/DataFolders.h"
 #include "startup/ExistFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 
 namespace quillnest {
 
 namespace {
-
-const QString kTemplateName = QStringLiteral("Temp.dat");
-const QString kWorkingCatalogName = QStringLiteral("default.dat");
 
 // SQLite keeps these beside a database while it writes; one left by a killed run would be rolled into
 // the fresh copy the moment it is opened.
@@ -28,6 +28,28 @@ Status removeJournals(const QString& database)
             return removed;
     }
     return {};
+}
+
+// A lock entry that no live copy of the program holds: whatever it is, it goes, so the start can take the
+// name. A link is removed itself, never what it points to.
+bool removeStaleEntry(const QString& path)
+{
+    const QFileInfo entry(path);
+    if (entry.isDir() && !entry.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+// What killed writes left in the data folder; they are never anyone's data, and only the copy holding the
+// lock may remove them, since another copy's writes in progress look the same.
+void removePartialWrites(const QString& dataPath)
+{
+    const QFileInfoList entries =
+        QDir(dataPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (DataFiles::isPartialWrite(entry.fileName()))
+            (void)FileOperations::removeFile(entry.filePath());
+    }
 }
 
 } // namespace
@@ -50,8 +72,16 @@ QString Startup::alreadyRunningText()
     return QStringLiteral("Quillnest is already running.");
 }
 
+QString Startup::unreadableSettingsText(const QString& productName, const QString& file, const Error& error)
+{
+    return QStringLiteral("The settings file %1 could not be read: %2. %3 starts with its default settings "
+                          "and leaves the column widths and check marks in that file as they are.")
+        .arg(QDir::toNativeSeparators(file), error.description(), productName);
+}
+
 Startup::Outcome Startup::run()
 {
+    ProcessSignals::ignoreFileSizeLimit();
 
     bool alreadyRunning = false;
     Status prepared = takeDataFolder(&alreadyRunning);
@@ -60,8 +90,11 @@ Startup::Outcome Startup::run()
             alreadyRunningText(), MessageBox::OkOnly | MessageBox::Information, m_context.ProductName);
         return Outcome::Exit;
     }
-    if (prepared)
-        prepared = prepareFolders();
+    if (prepared) {
+        removePartialWrites(m_context.DataPath);
+        readSettings();
+        prepared = prepareTemplate();
+    }
     if (!prepared) {
         m_context.platform.messageBox->show(mainErrorText(prepared.error()),
                                             MessageBox::OkOnly | MessageBox::Exclamation,
@@ -71,9 +104,9 @@ Startup::Outcome Startup::run()
     if (!ConnectDatabase(m_context))
         return Outcome::Exit;
 
-    m_context.DatabaseName = kWorkingCatalogName;
-    const QString working = m_context.DataPath + m_context.DatabaseName;
-    if (Status fresh = replaceWithTemplate(m_context.DataPath + kTemplateName, working); !fresh) {
+    m_context.DatabaseName = DataFiles::workingCatalogName();
+    const QString working = DataFiles::workingCatalog(m_context.DataPath);
+    if (Status fresh = replaceWithTemplate(DataFiles::templateCopy(m_context.DataPath), working); !fresh) {
         m_context.platform.messageBox->show(mainErrorText(fresh.error()),
                                             MessageBox::OkOnly | MessageBox::Exclamation,
                                             QStringLiteral("Main Function_Error"));
@@ -91,28 +124,59 @@ Status Startup::takeDataFolder(bool* alreadyRunning)
     m_context.DataPath = dataPath.value();
 
     // Two copies on one data folder would each replace the working catalog under the other.
-    m_lock = std::make_unique<QLockFile>(m_context.DataPath + QStringLiteral("Quillnest.lock"));
+    const QString lockPath = DataFiles::lockFile(m_context.DataPath);
+    m_lock = std::make_unique<QLockFile>(lockPath);
+    // Age says nothing about a lock: a copy may run for weeks. QLockFile takes over a lock whose process
+    // is gone; one it cannot read, or one of another machine, it leaves, and so it would block every
+    // start for good.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0))
         return {};
+    if (m_lock->error() == QLockFile::LockFailedError && holdsLiveLock()) {
+        *alreadyRunning = true;
+        return {};
+    }
+    if (m_lock->error() != QLockFile::PermissionError && removeStaleEntry(lockPath) && m_lock->tryLock(0))
+        return {};
     if (m_lock->error() == QLockFile::LockFailedError) {
+        // Another start took it between the removal and the new try.
         *alreadyRunning = true;
         return {};
     }
     return m_lock->error() == QLockFile::PermissionError ? Error::permissionDenied() : Error::fileAccess();
 }
 
-Status Startup::prepareFolders()
+bool Startup::holdsLiveLock() const
 {
-    m_context.SettingsFile = m_context.DataPath + QStringLiteral("Quillnest.dat");
-    // Write failures of the settings file surface as the copy failures below: same folder, same cause.
+    // QLockFile has already taken over a readable lock of this machine whose process is gone, so a lock it
+    // can read and that names this machine is held.
+    qint64 pid = 0;
+    QString hostName;
+    QString application;
+    if (!m_lock->getLockInfo(&pid, &hostName, &application) || pid <= 0)
+        return false;
+    return hostName.isEmpty() || hostName == QSysInfo::machineHostName();
+}
+
+void Startup::readSettings()
+{
+    m_context.SettingsFile = DataFiles::settingsFile(m_context.DataPath);
+    // Write failures of the settings file surface as the copy failures that follow: same folder, same cause.
     if (!ExistFile(m_context.SettingsFile))
         (void)SettingsDefaults::writeFirstRun(m_context.SettingsFile);
-    m_context.CurrentLanguage =
-        IniFile::GetIniValue(QStringLiteral("USER INFO"), QStringLiteral("language"), m_context.SettingsFile);
+    m_context.settings = Settings(m_context.SettingsFile);
+    if (Status read = m_context.settings.read(); !read) {
+        m_context.platform.messageBox->show(
+            unreadableSettingsText(m_context.ProductName, m_context.SettingsFile, read.error()),
+            MessageBox::OkOnly | MessageBox::Exclamation, m_context.ProductName);
+    }
+    m_context.CurrentLanguage = m_context.settings.language();
+}
 
-    const QString templateFile = DataFolders::templateFolder(m_context.ProgramFolder) + kTemplateName;
-    return replaceWithTemplate(templateFile, m_context.DataPath + kTemplateName);
+Status Startup::prepareTemplate()
+{
+    return replaceWithTemplate(DataFiles::templateSource(m_context.ProgramFolder),
+                               DataFiles::templateCopy(m_context.DataPath));
 }
 
 Status Startup::replaceWithTemplate(const QString& source, const QString& target)

@@ -11,9 +11,9 @@ namespace quillnest {
 
 struct AppContext;
 
-// Everything the program does before its main window: the data folder, the settings defaults, the
-// template copy, the engine check and a fresh working catalog. Holds the data folder's lock for as long
-// as it lives, so it must outlive the main window.
+// Everything the program does before its main window: the data folder and its lock, the settings
+// (defaults on the first run, read once), the template copy, the engine check and a fresh working catalog.
+// Holds the data folder's lock for as long as it lives, so it must outlive the main window.
 class Startup
 {
 public:
@@ -33,10 +33,15 @@ public:
     // The text of the box every failure of the start-up steps shows.
     static QString mainErrorText(const Error& error);
     static QString alreadyRunningText();
+    // The one message a settings file that could not be read gives.
+    static QString unreadableSettingsText(const QString& productName, const QString& file,
+                                          const Error& error);
 
 private:
-    Status prepareFolders();
     Status takeDataFolder(bool* alreadyRunning);
+    bool holdsLiveLock() const;
+    void readSettings();
+    Status prepareTemplate();
     Status replaceWithTemplate(const QString& source, const QString& target);
 
     AppContext& m_context;

@@ -4,6 +4,7 @@
 #include "platform/QtClock.h"
 #include "platform/QtPing.h"
 #include "platform/QtRandomSource.h"
+#include "platform/qt/QtBusy.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtFolderChooser.h"
@@ -38,6 +39,7 @@ private:
     QtTray m_tray;
     QtClock m_clock;
     QtRandomSource m_random;
+    QtBusy m_busy;
 };
 
 } // namespace quillnest

@@ -165,8 +165,8 @@ void TestLanguageFiles::fileIsWellFormed()
         const Entry& entry = it.value();
         if (entry.meant.trimmed().isEmpty())
             bad << it.key() + QStringLiteral(" is empty");
-        if (entry.meant.size() > IniFile::MaxValueLength)
-            bad << it.key() + QStringLiteral(" is longer than %1 characters").arg(IniFile::MaxValueLength);
+        if (entry.meant.size() > IniFile::kMaxValueLength)
+            bad << it.key() + QStringLiteral(" is longer than %1 characters").arg(IniFile::kMaxValueLength);
         else if (const QString read = programValue(language, entry); read != entry.meant)
             bad << QStringLiteral("%1 reads as \"%2\" instead of \"%3\"").arg(it.key(), read, entry.meant);
     }

@@ -4,11 +4,13 @@
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "localisation/LanguageFiles.h"
+#include "localisation/Languages.h"
 #include "localisation/Messages.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -33,6 +35,9 @@ class TestLanguageLookup : public QObject
 
 private slots:
     void init();
+    void languageTable();
+    void findMatchesExactly_data();
+    void findMatchesExactly();
     void fileFor_data();
     void fileFor();
     void lookupInShippedFiles_data();
@@ -60,6 +65,52 @@ void TestLanguageLookup::init()
                                                                      "11=\n"
                                                                      "[Other]\n"
                                                                      "12=Not a message\n");
+}
+
+// The rows as the settings file, the shipped files, Qt's translations and the language menu know them, in
+// the menu's order.
+void TestLanguageLookup::languageTable()
+{
+    const std::span<const Language> all = Languages::all();
+    QCOMPARE(all.size(), 3u);
+    const QStringList expected[] = {
+        {QStringLiteral("English"), QStringLiteral("English.ini"), QStringLiteral("en"),
+         QStringLiteral("meu_English")},
+        {QStringLiteral("Chinese_T"), QStringLiteral("Chinese_T.ini"), QStringLiteral("zh_TW"),
+         QStringLiteral("meu_Chinese_Traditional")},
+        {QStringLiteral("Chinese_S"), QStringLiteral("Chinese_S.ini"), QStringLiteral("zh_CN"),
+         QStringLiteral("meu_Chinese_Simplified")},
+    };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Language& language = all[i];
+        QCOMPARE((QStringList{language.name, language.fileName, language.qtLocale, language.menuEntry}),
+                 expected[i]);
+        QVERIFY2(QFileInfo::exists(LanguageFiles::fileFor(shippedFolder(), language.name)),
+                 qPrintable(language.fileName));
+    }
+    QCOMPARE(&Languages::defaultLanguage(), &all[0]);
+}
+
+void TestLanguageLookup::findMatchesExactly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("row");
+    QTest::newRow("English") << "English" << 0;
+    QTest::newRow("Traditional Chinese") << "Chinese_T" << 1;
+    QTest::newRow("Simplified Chinese") << "Chinese_S" << 2;
+    QTest::newRow("other letter case") << "chinese_s" << -1;
+    QTest::newRow("file name") << "English.ini" << -1;
+    QTest::newRow("menu entry") << "meu_English" << -1;
+    QTest::newRow("trailing blank") << "English " << -1;
+    QTest::newRow("no name") << "" << -1;
+}
+
+void TestLanguageLookup::findMatchesExactly()
+{
+    QFETCH(QString, name);
+    QFETCH(int, row);
+    const Language* found = Languages::find(name);
+    QCOMPARE(found, row < 0 ? nullptr : &Languages::all()[std::size_t(row)]);
 }
 
 void TestLanguageLookup::fileFor_data()

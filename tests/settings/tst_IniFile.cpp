@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 #include "platform/Error.h"
+#include "settings/IniDocument.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsDefaults.h"
 #include "support/ImmutableFile.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +61,13 @@ private slots:
     void read_data();
     void read();
     void readWhatIsMissing();
+    void documentTellsMissingFromEmpty_data();
+    void documentTellsMissingFromEmpty();
+    void documentLoadRefusesWhatIsNoSettingsFile_data();
+    void documentLoadRefusesWhatIsNoSettingsFile();
+    void documentLoadTakesAFileOfTheLimit();
+    void documentChangesKeepTheOtherLines();
+    void writeSeveralKeysInOneReplacement();
     void readCutsLongValues_data();
     void readCutsLongValues();
     void write_data();
@@ -189,6 +198,123 @@ void TestIniFile::readWhatIsMissing()
     const QString empty = path(QStringLiteral("empty.ini"));
     writeBytes(empty, {});
     QCOMPARE(IniFile::GetIniValue(QStringLiteral("USER INFO"), QStringLiteral("Language"), empty), QString());
+}
+
+void TestIniFile::documentTellsMissingFromEmpty_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("expected");
+    const QByteArray content = "[S]\nQuoted=\"\"\nSingle=''\nBare=\nBlanks=   \nValue=v\n";
+    QTest::newRow("empty double quotes") << content << "Quoted" << true << "";
+    QTest::newRow("empty single quotes") << content << "single" << true << "";
+    QTest::newRow("nothing after the equals sign") << content << "Bare" << true << "";
+    QTest::newRow("only blanks") << content << "Blanks" << true << "";
+    QTest::newRow("value") << content << "value" << true << "v";
+    QTest::newRow("missing key") << content << "Other" << false << "";
+}
+
+void TestIniFile::documentTellsMissingFromEmpty()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, key);
+    QFETCH(bool, present);
+    QFETCH(QString, expected);
+    const IniDocument document = IniDocument::parse(content);
+    const std::optional<QString> value = document.value(QStringLiteral("s"), key);
+    QCOMPARE(value.has_value(), present);
+    if (present) {
+        QCOMPARE(*value, expected);
+        QVERIFY(!value->isNull());
+    }
+    QVERIFY(!document.value(QStringLiteral("Missing"), key).has_value());
+
+    const QString file = path(QStringLiteral("document.ini"));
+    writeBytes(file, content);
+    const Result<IniDocument> loaded = IniDocument::load(file);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded->value(QStringLiteral("S"), key), value);
+    QCOMPARE(loaded->bytes(), content);
+}
+
+void TestIniFile::documentLoadRefusesWhatIsNoSettingsFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to an endless device") << "device";
+    QTest::newRow("one byte over the limit") << "large";
+}
+
+void TestIniFile::documentLoadRefusesWhatIsNoSettingsFile()
+{
+    QFETCH(QString, kind);
+    const QString file = path(QStringLiteral("refused-") + kind);
+    if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(file));
+    } else if (kind == QStringLiteral("fifo")) {
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {file}), 0);
+    } else if (kind == QStringLiteral("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+    } else {
+        writeBytes(file, "[S]\nKey=v\n" + QByteArray(IniDocument::kMaxFileSize, ' '));
+    }
+    // A FIFO opened for reading would wait here for a writer that never comes.
+    const Result<IniDocument> loaded = IniDocument::load(file);
+    QVERIFY(!loaded.ok());
+    QVERIFY(!loaded.error().description().isEmpty());
+    QCOMPARE(IniFile::GetIniValue(QStringLiteral("S"), QStringLiteral("Key"), file), QString());
+    // Nor is such a file replaced by a write.
+    QVERIFY(
+        !IniFile::writeIniValue(QStringLiteral("S"), QStringLiteral("Key"), QStringLiteral("w"), file).ok());
+}
+
+void TestIniFile::documentLoadTakesAFileOfTheLimit()
+{
+    const QString file = path(QStringLiteral("limit.ini"));
+    const QByteArray head = "[S]\nKey=v\n";
+    writeBytes(file, head + QByteArray(IniDocument::kMaxFileSize - head.size(), ' '));
+    const Result<IniDocument> loaded = IniDocument::load(file);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded->value(QStringLiteral("S"), QStringLiteral("Key")), std::optional(QStringLiteral("v")));
+    QVERIFY(IniDocument::load(path(QStringLiteral("absent.ini"))).ok());
+    QVERIFY(IniDocument::load(path(QStringLiteral("absent.ini")))->bytes().isEmpty());
+}
+
+void TestIniFile::documentChangesKeepTheOtherLines()
+{
+    IniDocument document = IniDocument::parse("; mine\n[A]\nx=1\n\n[B]\ny=2\n");
+    QVERIFY(document.setValue(QStringLiteral("a"), QStringLiteral("X"), QStringLiteral("9")).ok());
+    QVERIFY(document.setValue(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3")).ok());
+    QVERIFY(document.setValue(QStringLiteral("C"), QStringLiteral("w"), QStringLiteral("4")).ok());
+    QCOMPARE(document.bytes(), QByteArray("; mine\n[A]\nx=9\nz=3\n\n[B]\ny=2\n\n[C]\nw=4\n"));
+    // What was set reads back at once.
+    QCOMPARE(document.value(QStringLiteral("A"), QStringLiteral("x")), std::optional(QStringLiteral("9")));
+    QCOMPARE(document.value(QStringLiteral("A"), QStringLiteral("z")), std::optional(QStringLiteral("3")));
+    QCOMPARE(document.value(QStringLiteral("c"), QStringLiteral("W")), std::optional(QStringLiteral("4")));
+    QCOMPARE(
+        document.setValue(QStringLiteral("A"), QStringLiteral("a=b"), QStringLiteral("1")).error().number(),
+        qint64(Error::InvalidArgument));
+}
+
+void TestIniFile::writeSeveralKeysInOneReplacement()
+{
+    const QString file = path(QStringLiteral("several.ini"));
+    writeBytes(file, "[A]\nx=1\nkeep=me\n");
+    QVERIFY(IniFile::writeIniValues(
+                QStringLiteral("a"),
+                {{QStringLiteral("x"), QStringLiteral("2")}, {QStringLiteral("y"), QStringLiteral("3")}},
+                file)
+                .ok());
+    QCOMPARE(readBytes(file), QByteArray("[A]\nx=2\nkeep=me\ny=3\n"));
+    // One refused name writes none of them.
+    QVERIFY(!IniFile::writeIniValues(
+                 QStringLiteral("A"),
+                 {{QStringLiteral("x"), QStringLiteral("5")}, {QStringLiteral(";bad"), QStringLiteral("6")}},
+                 file)
+                 .ok());
+    QCOMPARE(readBytes(file), QByteArray("[A]\nx=2\nkeep=me\ny=3\n"));
 }
 
 void TestIniFile::readCutsLongValues_data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeBusy.h"
 #include "FakeClipboard.h"
 #include "FakeClock.h"
 #include "FakeFileDialog.h"
@@ -25,11 +26,12 @@ struct FakePlatform
     FakeTray tray;
     FakeClock clock;
     FakeRandom random;
+    FakeBusy busy;
 
     Platform platform()
     {
-        return Platform{&messageBox, &fileDialog, &folderChooser, &shell, &ping,
-                        &clipboard,  &tray,       &clock,         &random};
+        return Platform{&messageBox, &fileDialog, &folderChooser, &shell,  &ping,
+                        &clipboard,  &tray,       &clock,         &random, &busy};
     }
 };
 

@@ -1,5 +1,7 @@
 #include "ui/language/QtTranslations.h"
 
+#include "localisation/Languages.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -17,13 +19,15 @@ QPointer<QTranslator>& installedTranslator()
     return translator;
 }
 
+// The language Qt's own texts are written in, which needs no translator.
+constexpr QLatin1String kQtSourceLocale("en");
+
 QString qtLocaleName(const QString& language)
 {
-    if (language == QLatin1String("Chinese_S"))
-        return QStringLiteral("zh_CN");
-    if (language == QLatin1String("Chinese_T"))
-        return QStringLiteral("zh_TW");
-    return {};
+    const Language* known = Languages::find(language);
+    if (known == nullptr || known->qtLocale == kQtSourceLocale)
+        return {};
+    return known->qtLocale;
 }
 
 void removeInstalled()

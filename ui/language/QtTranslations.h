@@ -10,12 +10,12 @@ namespace quillnest {
 class QtTranslations
 {
 public:
-    // "Chinese_S" installs Qt's Simplified Chinese texts, "Chinese_T" the Traditional ones, replacing any
-    // installed before; any other language removes them, so Qt speaks English. The texts are "qtbase_zh_CN"
-    // or "qtbase_zh_TW" from Qt's translations folder, which hold everything a Widgets program shows; where a
-    // Qt installation has no such file, the combined catalog "qt_zh_CN" / "qt_zh_TW" is tried instead.
-    // Returns whether Qt now speaks the language: false without an application object or when neither file
-    // loads (Qt then stays English).
+    // Installs Qt's texts for the language's Qt locale (Languages), replacing any installed before: "zh_CN"
+    // for "Chinese_S", "zh_TW" for "Chinese_T". English and any name the table does not know remove them, so
+    // Qt speaks English. The texts are "qtbase_<locale>" from Qt's translations folder, which hold everything
+    // a Widgets program shows; where a Qt installation has no such file, the combined catalog "qt_<locale>"
+    // is tried instead. Returns whether Qt now speaks the language: false without an application object or
+    // when neither file loads (Qt then stays English).
     static bool apply(const QString& language);
 };
 

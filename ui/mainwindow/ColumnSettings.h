@@ -14,8 +14,12 @@ class ColumnSettings
 public:
     ColumnSettings() = delete;
 
-    static void read(const AppContext& context, QTreeView* list, QAction* showItemInfo, QAction* dragAndDrop);
-    static void write(const AppContext& context, const QTreeView* list, const QAction* showItemInfo,
+    // Reads the settings file again (the window shows what it holds when the window loads) and sets the
+    // widths of columns 2 to 6 and the check marks.
+    static void read(AppContext& context, QTreeView* list, QAction* showItemInfo, QAction* dragAndDrop);
+    // Writes the widths of columns 2 to 6 and the check marks in one replacement of the file; writes
+    // nothing when the settings could not be read in this run.
+    static void write(AppContext& context, const QTreeView* list, const QAction* showItemInfo,
                       const QAction* dragAndDrop);
 };
 

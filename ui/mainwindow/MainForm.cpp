@@ -4,18 +4,16 @@
 #include "localisation/Messages.h"
 #include "platform/MessageBox.h"
 #include "platform/Tray.h"
-#include "settings/IniFile.h"
-#include "settings/SettingsDefaults.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "ui/app/UnloadAllWindows.h"
 #include "ui/common/Icons.h"
 #include "ui/common/WindowHelpers.h"
-#include "ui/language/QtTranslations.h"
 #include "ui/language/ReadLanguage.h"
 #include "ui/mainwindow/CategoryMenuCommands.h"
 #include "ui/mainwindow/ColumnSettings.h"
 #include "ui/mainwindow/FileMenuCommands.h"
+#include "ui/mainwindow/LanguageMenuCommands.h"
 #include "ui/mainwindow/MainLayout.h"
 #include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
@@ -159,11 +157,7 @@ void MainForm::connectMenus()
 
     FileMenuCommands::wire(*this);
     CategoryMenuCommands::wire(*this);
-    (void)setCommand(QStringLiteral("meu_English"), [this] { chooseLanguage(QStringLiteral("English")); });
-    (void)setCommand(QStringLiteral("meu_Chinese_Simplified"),
-                     [this] { chooseLanguage(QStringLiteral("Chinese_S")); });
-    (void)setCommand(QStringLiteral("meu_Chinese_Traditional"),
-                     [this] { chooseLanguage(QStringLiteral("Chinese_T")); });
+    LanguageMenuCommands::wire(*this);
 
     if (m_context.platform.tray)
         connect(m_context.platform.tray, &Tray::activated, this, &MainForm::restoreFromTray);
@@ -271,15 +265,6 @@ void MainForm::onFocusChanged(QWidget* now)
             return;
         }
     }
-}
-
-void MainForm::chooseLanguage(const QString& language)
-{
-    m_context.CurrentLanguage = language;
-    QtTranslations::apply(language);
-    ReadLanguage(this, m_context);
-    (void)IniFile::writeIniValue(SettingsDefaults::firstRunSection(), QStringLiteral("Language"), language,
-                                 m_context.SettingsFile);
 }
 
 void MainForm::registerToolWindow(int entry, QWidget* window)

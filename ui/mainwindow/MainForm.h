@@ -69,7 +69,6 @@ private:
     void buildStatusBar();
     void connectMenus();
     void load();
-    void chooseLanguage(const QString& language);
     void onFocusChanged(QWidget* now);
     void minimiseToTray();
     void restoreFromTray();

@@ -15,6 +15,54 @@ QImage argb(const QImage& image)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+// A pixmap keeps its pixels premultiplied, and how Qt rounds on the way in depends on the CPU's vector unit,
+// so both sides are compared premultiplied and a channel may differ by one step. A different drawing differs
+// by far more than that.
+constexpr int kChannelTolerance = 1;
+
+QByteArray differenceOf(const QImage& actualImage, const QImage& expectedImage)
+{
+    const QImage actual = actualImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage expected = expectedImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (actual.size() != expected.size()) {
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height())
+            .toUtf8();
+    }
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y);
+            const QRgb e = expected.pixel(x, y);
+            if (qAbs(qAlpha(a) - qAlpha(e)) > kChannelTolerance ||
+                qAbs(qRed(a) - qRed(e)) > kChannelTolerance ||
+                qAbs(qGreen(a) - qGreen(e)) > kChannelTolerance ||
+                qAbs(qBlue(a) - qBlue(e)) > kChannelTolerance) {
+                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a, 8, 16, QLatin1Char('0'))
+                    .arg(e, 8, 16, QLatin1Char('0'))
+                    .toUtf8();
+            }
+        }
+    }
+    return {};
+}
+
+#define COMPARE_IMAGES(actual, expected)                                                                     \
+    do {                                                                                                     \
+        const QByteArray difference = differenceOf((actual), (expected));                                    \
+        QVERIFY2(difference.isEmpty(), difference.constData());                                              \
+    } while (false)
+
+QImage shown(const QIcon& icon, int side)
+{
+    return icon.pixmap(QSize(side, side)).toImage();
+}
+
 QList<int> sidesOf(const QIcon& icon)
 {
     QList<int> sides;
@@ -121,7 +169,14 @@ void tst_Icons::toolbarButtonShowsItsImages()
     // Each size shows its own drawing, not a rescaled other one, and the button gets its own images.
     for (int side : {24, 48}) {
         const QImage expected(QStringLiteral(":/icons/toolbar-%1-%2.png").arg(name).arg(side));
-        QCOMPARE(argb(icon.pixmap(QSize(side, side)).toImage()), argb(expected));
+        COMPARE_IMAGES(shown(icon, side), expected);
+        // The comparison tells drawings apart: the other size rescaled, or another button's image, fails.
+        const int otherSide = side == 24 ? 48 : 24;
+        const QImage rescaled = QImage(QStringLiteral(":/icons/toolbar-%1-%2.png").arg(name).arg(otherSide))
+                                    .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(!differenceOf(shown(icon, side), rescaled).isEmpty());
+        const int otherButton = button == 1 ? 2 : 1;
+        QVERIFY(!differenceOf(shown(icon, side), shown(Icons::toolbar(otherButton), side)).isEmpty());
     }
 }
 
@@ -144,8 +199,7 @@ void tst_Icons::windowIconHasEverySize()
 {
     const QIcon icon = Icons::windowIcon();
     QCOMPARE(sidesOf(icon), (QList<int>{16, 32, 48, 256}));
-    QCOMPARE(argb(icon.pixmap(QSize(16, 16)).toImage()),
-             argb(QImage(QStringLiteral(":/icons/quillnest-16.png"))));
+    COMPARE_IMAGES(shown(icon, 16), QImage(QStringLiteral(":/icons/quillnest-16.png")));
 }
 
 void tst_Icons::listAndTreeIconsAreTheirFiles()
@@ -153,10 +207,11 @@ void tst_Icons::listAndTreeIconsAreTheirFiles()
     const QImage closed(QStringLiteral(":/icons/tree-node.png"));
     const QImage open(QStringLiteral(":/icons/tree-node-selected.png"));
     const QImage document(QStringLiteral(":/icons/item.png"));
-    QCOMPARE(argb(Icons::treeNode().pixmap(QSize(16, 16)).toImage()), argb(closed));
-    QCOMPARE(argb(Icons::treeNodeSelected().pixmap(QSize(16, 16)).toImage()), argb(open));
-    QCOMPARE(argb(Icons::item().pixmap(QSize(16, 16)).toImage()), argb(document));
-    QVERIFY(argb(closed) != argb(open));
+    COMPARE_IMAGES(shown(Icons::treeNode(), 16), closed);
+    COMPARE_IMAGES(shown(Icons::treeNodeSelected(), 16), open);
+    COMPARE_IMAGES(shown(Icons::item(), 16), document);
+    QVERIFY(!differenceOf(closed, open).isEmpty());
+    QVERIFY(!differenceOf(document, closed).isEmpty());
 }
 
 QTEST_MAIN(tst_Icons)

@@ -1,6 +1,8 @@
 // Translating windows: a tip window and a main window built here, read against hand-written language files in
 // a temporary program folder.
 #include "TestFiles.h"
+#include "localisation/LanguageCache.h"
+#include "localisation/LanguageFiles.h"
 #include "localisation/LocaleFonts.h"
 #include "startup/AppContext.h"
 #include "ui/language/ReadLanguage.h"
@@ -156,6 +158,7 @@ private slots:
     void otherWindowsAreLeftAlone();
     void mainWindow_data();
     void mainWindow();
+    void aTranslationParsesTheFileOnce();
 
 private:
     void writeEnglish(const QByteArray& content);
@@ -386,6 +389,40 @@ void TestReadLanguage::mainWindow()
     QTEST(captions, "captions");
     QCOMPARE(main.list->font().pointSize(), 10);
     QCOMPARE(main.list->font().family(), LocaleFonts::forLocale(QLocale()).family);
+}
+
+// Some forty lookups of one window and the message boxes after it share one parse of the file, until the file
+// is edited.
+void TestReadLanguage::aTranslationParsesTheFileOnce()
+{
+    const QString file = m_folder->path() + QStringLiteral("/Lang/English.ini");
+    writeEnglish("[MainForm]\n"
+                 "16=文件(&F)\n"
+                 "15=退出(&X)\n"
+                 "[listview_header]\n"
+                 "2=别名\n"
+                 "[messagebox]\n"
+                 "10=Leave?\n");
+    LanguageCache& cache = LanguageCache::shared();
+    QCOMPARE(cache.parseCount(file), 0);
+    MainWindow main;
+
+    ReadLanguage(main.window.get(), context(QStringLiteral("English")));
+    QCOMPARE(main.fileMenu->title(), QStringLiteral("文件(&F)"));
+    QCOMPARE(cache.parseCount(file), 1);
+
+    MainWindow again;
+    ReadLanguage(again.window.get(), context(QStringLiteral("English")));
+    QCOMPARE(LanguageFiles::GetMessageText(context(QStringLiteral("English")), 10), QStringLiteral("Leave?"));
+    QCOMPARE(cache.parseCount(file), 1);
+
+    writeEnglish("[MainForm]\n"
+                 "16=File, edited\n");
+    MainWindow edited;
+    ReadLanguage(edited.window.get(), context(QStringLiteral("English")));
+    QCOMPARE(edited.fileMenu->title(), QStringLiteral("File, edited"));
+    QCOMPARE(edited.exit->text(), QStringLiteral("E&xit                    "));
+    QCOMPARE(cache.parseCount(file), 2);
 }
 
 QTEST_MAIN(TestReadLanguage)

@@ -31,7 +31,7 @@ using quillnest::test::writeBytes;
 namespace {
 
 // Stands in for the system's ping: writes the arguments it got, one per line, and exits as told.
-const char fakePingScript[] =
+const char kFakePingScript[] =
     "#!/bin/sh\n"
     "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done > \"$FAKE_PING_LOG\"\n"
     "exit \"$FAKE_PING_EXIT\"\n";
@@ -82,7 +82,7 @@ void TestQtSeams::pingPassesTheNameAsOneArgument()
     const QString script = dir.filePath(QStringLiteral("ping"));
     QFile file(script);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(fakePingScript);
+    file.write(kFakePingScript);
     file.close();
     QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     const QString log = dir.filePath(QStringLiteral("arguments.log"));
@@ -232,9 +232,9 @@ void TestQtSeams::platformHandsOutEverySeam()
 {
     QtPlatform desktop(nullptr);
     const Platform platform = desktop.platform();
-    const QList<const void*> seams{platform.messageBox, platform.fileDialog, platform.folderChooser,
-                                   platform.shell,      platform.ping,       platform.clipboard,
-                                   platform.tray,       platform.clock,      platform.random};
+    const QList<const void*> seams{
+        platform.messageBox, platform.fileDialog, platform.folderChooser, platform.shell,  platform.ping,
+        platform.clipboard,  platform.tray,       platform.clock,         platform.random, platform.busy};
     QVERIFY(!seams.contains(nullptr));
 }
 

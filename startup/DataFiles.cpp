@@ -1,0 +1,52 @@
+#include "startup/DataFiles.h"
+
+#include "startup/DataFolders.h"
+
+#include <QRegularExpression>
+
+namespace quillnest {
+
+QString DataFiles::settingsFile(const QString& dataPath)
+{
+    return dataPath + QStringLiteral("Quillnest.dat");
+}
+
+QString DataFiles::templateCopy(const QString& dataPath)
+{
+    return dataPath + QStringLiteral("Temp.dat");
+}
+
+QString DataFiles::workingCatalogName()
+{
+    return QStringLiteral("default.dat");
+}
+
+QString DataFiles::workingCatalog(const QString& dataPath)
+{
+    return dataPath + workingCatalogName();
+}
+
+QString DataFiles::slotFile(const QString& dataPath, int slot)
+{
+    return dataPath + QStringLiteral("Data%1.dat").arg(slot);
+}
+
+QString DataFiles::lockFile(const QString& dataPath)
+{
+    return dataPath + QStringLiteral("Quillnest.lock");
+}
+
+QString DataFiles::templateSource(const QString& programFolder)
+{
+    return DataFolders::templateFolder(programFolder) + QStringLiteral("Temp.dat");
+}
+
+bool DataFiles::isPartialWrite(const QString& fileName)
+{
+    // The random part is letters and digits; a name needs something before it, so "x.partial" is a
+    // user's file.
+    static const QRegularExpression kPattern(QStringLiteral("^\\.?.+\\.[0-9A-Za-z]+\\.partial$"));
+    return kPattern.match(fileName).hasMatch();
+}
+
+} // namespace quillnest

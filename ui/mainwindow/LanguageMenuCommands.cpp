@@ -1,0 +1,31 @@
+#include "ui/mainwindow/LanguageMenuCommands.h"
+
+#include "localisation/Languages.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsDefaults.h"
+#include "startup/AppContext.h"
+#include "ui/language/QtTranslations.h"
+#include "ui/language/ReadLanguage.h"
+#include "ui/mainwindow/MainForm.h"
+
+namespace quillnest {
+
+void LanguageMenuCommands::wire(MainForm& window)
+{
+    for (const Language& language : Languages::all()) {
+        (void)window.setCommand(language.menuEntry,
+                                [&window, name = QString(language.name)] { chooseLanguage(window, name); });
+    }
+}
+
+void LanguageMenuCommands::chooseLanguage(MainForm& window, const QString& language)
+{
+    AppContext& context = window.context();
+    context.CurrentLanguage = language;
+    QtTranslations::apply(language);
+    ReadLanguage(&window, context);
+    (void)IniFile::writeIniValue(SettingsDefaults::firstRunSection(), QStringLiteral("Language"), language,
+                                 context.SettingsFile);
+}
+
+} // namespace quillnest
