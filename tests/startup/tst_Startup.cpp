@@ -58,7 +58,7 @@ private:
     {
         const QString folder = m_root.filePath(QStringLiteral("program/"));
         QDir().mkpath(folder + QStringLiteral("Data"));
-        writeBytes(folder + QStringLiteral("Data/Temp.dat"), content);
+        writeBytes(DataFiles::templateSource(folder), content);
         return folder;
     }
 
@@ -81,7 +81,15 @@ private slots:
         QVERIFY(boxes.shown().isEmpty());
 
         QCOMPARE(context.DataPath, m_dataPath);
+        // The one place the names of the data files are spelled in the tests.
         QCOMPARE(context.SettingsFile, m_dataPath + QStringLiteral("Quillnest.dat"));
+        QCOMPARE(DataFiles::templateCopy(m_dataPath), m_dataPath + QStringLiteral("Temp.dat"));
+        QCOMPARE(DataFiles::lockFile(m_dataPath), m_dataPath + QStringLiteral("Quillnest.lock"));
+        for (int slot = 0; slot < DataFiles::kSlotCount; ++slot)
+            QCOMPARE(DataFiles::slotFile(m_dataPath, slot),
+                     m_dataPath + QStringLiteral("Data%1.dat").arg(slot));
+        QCOMPARE(DataFiles::templateSource(QStringLiteral("/opt/q/")),
+                 QStringLiteral("/opt/q/Data/Temp.dat"));
         QCOMPARE(context.DatabaseName, QStringLiteral("default.dat"));
         QCOMPARE(context.ConnString, m_dataPath + QStringLiteral("default.dat"));
         QCOMPARE(context.CurrentLanguage, QStringLiteral("English"));
@@ -93,7 +101,7 @@ private slots:
                                           "InsertTime_Length=1440\nComment_Length=1440\nShowItemInfo=False\n"
                                           "Drag&Drop=False\nData0=1. Null\nData1=2. Null\nData2=3. Null\n"
                                           "Data3=4. Null\n"));
-        QVERIFY(CatalogDatabase::checkIsCatalog(m_dataPath + QStringLiteral("Temp.dat")).ok());
+        QVERIFY(CatalogDatabase::checkIsCatalog(DataFiles::templateCopy(m_dataPath)).ok());
         Result<CatalogDatabase> catalog = CatalogDatabase::open(context.ConnString);
         QVERIFY(catalog.ok());
         QVERIFY(catalog.value().readTree().value().isEmpty());
@@ -113,7 +121,7 @@ private slots:
         // A changed file, a key the program does not know and no final newline: kept byte for byte.
         const QByteArray changed(
             "[User Info]\r\nlanguage=Chinese_S\r\nMyKey=mine\r\nData0= 1. 2026-01-01 10:00:00");
-        writeBytes(m_dataPath + QStringLiteral("Quillnest.dat"), changed);
+        writeBytes(DataFiles::settingsFile(m_dataPath), changed);
         // A journal left by a killed run must not be rolled into the fresh catalog.
         writeBytes(m_dataPath + QStringLiteral("default.dat-journal"), QByteArray(512, 'j'));
 
@@ -122,7 +130,7 @@ private slots:
         QCOMPARE(start(boxes, context), Startup::Outcome::ShowMainWindow);
         QCOMPARE(readBytes(context.SettingsFile), changed);
         QCOMPARE(context.CurrentLanguage, QStringLiteral("Chinese_S"));
-        QVERIFY(!QFile::exists(m_dataPath + QStringLiteral("default.dat-journal")));
+        QVERIFY(!QFile::exists(DataFiles::workingCatalog(m_dataPath) + QStringLiteral("-journal")));
         Result<CatalogDatabase> catalog = CatalogDatabase::open(context.ConnString);
         QVERIFY(catalog.ok());
         QVERIFY(catalog.value().itemIdsOfCategory(QStringLiteral("K")).value().isEmpty());
@@ -189,8 +197,8 @@ private slots:
             QDir().mkpath(programFolder);
         } else {
             QDir().mkpath(m_dataPath);
-            writeBytes(m_dataPath + QStringLiteral("Temp.dat"), "old");
-            locked = std::make_unique<test::ImmutableFile>(m_dataPath + QStringLiteral("Temp.dat"));
+            writeBytes(DataFiles::templateCopy(m_dataPath), "old");
+            locked = std::make_unique<test::ImmutableFile>(DataFiles::templateCopy(m_dataPath));
             if (!locked->isActive())
                 QSKIP("chattr +i is not possible here");
         }
@@ -204,7 +212,7 @@ private slots:
                                               QStringLiteral("\r\nDescription: ")),
                  qPrintable(boxes.last().text));
         QVERIFY(boxes.last().text.endsWith(QStringLiteral(". Please run the program and try again.")));
-        QVERIFY(!QFile::exists(m_dataPath + QStringLiteral("default.dat")));
+        QVERIFY(!QFile::exists(DataFiles::workingCatalog(m_dataPath)));
     }
 
     void templateThatIsNoCatalogEndsTheStart_data()
@@ -225,7 +233,7 @@ private slots:
         QCOMPARE(boxes.last().title, QStringLiteral("ConnectDatabase Error"));
         QCOMPARE(boxes.last().text, QStringLiteral("Connect Data Error, Program will be Exit ! "));
         QCOMPARE(boxes.last().style, 48);
-        QVERIFY(!QFile::exists(m_dataPath + QStringLiteral("default.dat")));
+        QVERIFY(!QFile::exists(DataFiles::workingCatalog(m_dataPath)));
     }
 
     void secondStartOnTheSameDataFolderIsRefused()
@@ -285,10 +293,10 @@ private slots:
     {
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("suffix");
-        for (const char* database : {"Temp.dat", "default.dat"}) {
+        for (const QString& database : {DataFiles::templateCopy({}), DataFiles::workingCatalog({})}) {
             for (const char* suffix : {"-journal", "-wal", "-shm"})
-                QTest::addRow("%s%s", database, suffix)
-                    << QString::fromLatin1(database) << QString::fromLatin1(suffix);
+                QTest::addRow("%s%s", qPrintable(database), suffix)
+                    << database << QString::fromLatin1(suffix);
         }
     }
 
