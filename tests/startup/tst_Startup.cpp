@@ -393,7 +393,8 @@ private slots:
         } else if (kind == QStringLiteral("large")) {
             content = "[USER INFO]\nDefineName_Length=99\n" + QByteArray(2 << 20, ' ');
         } else {
-            content = QByteArray("[USER INFO]\nDefineName_Length=99\n\0\x01\x02\xFF", 40);
+            static const char kBinary[] = "[USER INFO]\nDefineName_Length=99\n\0\x01\x02\xFF";
+            content = QByteArray(kBinary, sizeof(kBinary) - 1);
         }
         if (!content.isNull())
             writeBytes(file, content);
