@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -413,38 +414,85 @@ Status moveEntry(const fs::path& source, const fs::path& target)
     return code ? failure(code, source) : Status();
 }
 
-// Renames that an existing name must stop, where the file system can say so in the same step.
-bool renameWithoutReplace(const fs::path& source, const fs::path& target, Status* result)
+// A rename that an existing name must stop, in one step where the file system can refuse the name itself.
+Status renameWithoutReplace(const fs::path& source, const fs::path& target)
 {
 #if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        *result = {};
-        return true;
-    }
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
     const int cause = errno;
-    // Some file systems do not know the flag; the caller's existence check then has to do.
-    if (cause == EINVAL || cause == ENOSYS || cause == ENOTSUP)
-        return false;
-    *result =
-        cause == EEXIST ? Status(alreadyExists()) : Status(failure({cause, std::generic_category()}, target));
-    return true;
+    if (cause == EEXIST)
+        return alreadyExists();
+    // Some file systems do not know the flag; the check before the rename then has to do.
+    if (cause != EINVAL && cause != ENOSYS && cause != ENOTSUP)
+        return failure({cause, std::generic_category()}, target);
+#endif
+    std::error_code code;
+    if (fs::exists(fs::symlink_status(target, code)))
+        return alreadyExists();
+    fs::rename(source, target, code);
+    return code ? failure(code, target) : Status();
+}
+
+// The entries themselves, links not followed. Two names reach one entry only where the file system ignores
+// case; a hard link is the same file under an entry of its own.
+bool isSameEntry(const fs::path& first, const fs::path& second)
+{
+#ifdef Q_OS_WIN
+    std::error_code code;
+    return fs::is_symlink(fs::symlink_status(first, code)) ==
+               fs::is_symlink(fs::symlink_status(second, code)) &&
+           fs::equivalent(first, second, code);
 #else
-    Q_UNUSED(source);
-    Q_UNUSED(target);
-    Q_UNUSED(result);
-    return false;
+    struct stat one = {};
+    struct stat other = {};
+    return ::lstat(first.c_str(), &one) == 0 && ::lstat(second.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 #endif
 }
 
-// On a file system that ignores case, "a.txt" to "A.txt" finds its own file under the new name.
+// Whether the folder holds an entry spelled exactly so. A listing that fails counts as holding one, so a
+// doubt never lets a rename replace a file.
+bool listsExactly(const fs::path& folder, const fs::path& name)
+{
+    std::error_code code;
+    fs::directory_iterator entry(folder, code);
+    for (const fs::directory_iterator end; !code && entry != end; entry.increment(code)) {
+        if (entry->path().filename().native() == name.native())
+            return true;
+    }
+    return bool(code);
+}
+
+// "a.txt" to "A.txt" where both reach one entry, on a file system that ignores case: the only rename onto
+// an existing name that replaces nothing.
 bool isRespelling(const fs::path& source, const fs::path& target)
 {
     std::error_code code;
-    return fs::equivalent(source, target, code) &&
-           QString::compare(QString::fromStdU16String(source.filename().u16string()),
-                            QString::fromStdU16String(target.filename().u16string()),
-                            Qt::CaseInsensitive) == 0 &&
-           fs::equivalent(parentOf(source), parentOf(target), code);
+    const QString from = QString::fromStdU16String(source.filename().u16string());
+    const QString to = QString::fromStdU16String(target.filename().u16string());
+    return from != to && QString::compare(from, to, Qt::CaseInsensitive) == 0 &&
+           fs::equivalent(parentOf(source), parentOf(target), code) && isSameEntry(source, target) &&
+           !listsExactly(parentOf(target), target.filename());
+}
+
+// The system's rename takes "a.txt" to "A.txt" on a case-blind file system for a rename onto itself and
+// keeps the old spelling, so the name goes through a temporary one.
+Status respell(const fs::path& source, const fs::path& target)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const fs::path temporary = temporaryBeside(target);
+        Status aside = renameWithoutReplace(source, temporary);
+        if (!aside && aside.error() == alreadyExists())
+            continue;
+        if (!aside)
+            return aside;
+        Status renamed = renameWithoutReplace(temporary, target);
+        if (!renamed)
+            (void)renameWithoutReplace(temporary, source);
+        return renamed;
+    }
+    return Error::fileAccess();
 }
 
 Status ensureTrashFolder()
@@ -526,14 +574,13 @@ Status FileOperations::rename(const QString& source, const QString& target)
         return found;
     if (Status folder = checkTargetFolder(to); !folder)
         return folder;
+    // A rename onto its own name replaces nothing.
     std::error_code code;
-    const bool respelling = isRespelling(from, to);
-    if (fs::exists(fs::symlink_status(to, code)) && !respelling)
-        return alreadyExists();
-    if (Status result; !respelling && renameWithoutReplace(from, to, &result))
-        return result;
-    fs::rename(from, to, code);
-    return code ? failure(code, to) : Status();
+    if (from.filename() == to.filename() && fs::equivalent(parentOf(from), parentOf(to), code))
+        return {};
+    if (isRespelling(from, to))
+        return respell(from, to);
+    return renameWithoutReplace(from, to);
 }
 
 Status FileOperations::moveToTrash(const QString& path)

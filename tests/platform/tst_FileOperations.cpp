@@ -1,3 +1,4 @@
+#include "CaseBlindMount.h"
 #include "EnvironmentOverride.h"
 #include "TestFiles.h"
 #include "TmpfsMount.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 
 using namespace quillnest;
+using quillnest::test::CaseBlindMount;
 using quillnest::test::EnvironmentOverride;
 using quillnest::test::ImmutableFile;
 using quillnest::test::TmpfsMount;
@@ -87,6 +89,9 @@ private slots:
     void foldersMerge();
     void renameNeverReplaces_data();
     void renameNeverReplaces();
+    void renameThatOnlyChangesCase_data();
+    void renameThatOnlyChangesCase();
+    void renameChangesCaseOnACaseBlindFileSystem();
     void trashMakesMissingTrashFolder_data();
     void trashMakesMissingTrashFolder();
     void probeWritable_data();
@@ -419,6 +424,83 @@ void TestFileOperations::renameNeverReplaces()
     QVERIFY(!result.ok());
     QCOMPARE(result.error().number(), qint64(Error::FileAccess));
     QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestFileOperations::renameThatOnlyChangesCase_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("no other name") << QString() << true;
+    QTest::newRow("a different file") << QStringLiteral("file") << false;
+    // Both names are one file to std::filesystem::equivalent, yet two entries: a rename would drop one.
+    QTest::newRow("a hard link") << QStringLiteral("hard link") << false;
+    // equivalent() follows links: renaming the link over its target would leave a link to itself.
+    QTest::newRow("the target, linked by the source") << QStringLiteral("source links to it") << false;
+    QTest::newRow("a link to the source") << QStringLiteral("link to the source") << false;
+}
+
+// On a file system that tells case apart, "a.txt" to "A.txt" next to another "A.txt" is a rename onto an
+// existing name, however the two are related.
+void TestFileOperations::renameThatOnlyChangesCase()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, renamed);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("a.txt"));
+    const QString target = dir.filePath(QStringLiteral("A.txt"));
+    if (existing == QLatin1String("source links to it")) {
+        QVERIFY(QFile::link(QStringLiteral("A.txt"), source));
+        writeBytes(target, "upper");
+    } else {
+        writeBytes(source, "lower");
+    }
+    if (existing == QLatin1String("file"))
+        writeBytes(target, "upper");
+    else if (existing == QLatin1String("hard link"))
+        std::filesystem::create_hard_link(fsPath(source), fsPath(target));
+    else if (existing == QLatin1String("link to the source"))
+        QVERIFY(QFile::link(QStringLiteral("a.txt"), target));
+    const Snapshot before = snapshot(dir.path());
+
+    const Status result = FileOperations::rename(source, target);
+
+    if (renamed) {
+        QVERIFY2(result.ok(), qPrintable(result.error().description()));
+        QCOMPARE(snapshot(dir.path()), Snapshot({{QStringLiteral("A.txt"), "lower"}}));
+    } else {
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error(), Error(Error::FileAccess, QStringLiteral("File already exists")));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+}
+
+// Where "a.txt" and "A.txt" name one entry, the rename gives the file its new spelling; the system's own
+// rename takes that for a rename onto itself and keeps the old one.
+void TestFileOperations::renameChangesCaseOnACaseBlindFileSystem()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("vfat"));
+    CaseBlindMount mount(dir.filePath(QStringLiteral("vfat.img")), folder);
+    if (!mount.isMounted())
+        QSKIP("cannot mount a case-blind file system here (needs root, mkfs.vfat and vfat in the kernel)");
+    const QString source = folder + QStringLiteral("/a.txt");
+    writeBytes(source, "lower");
+    writeBytes(folder + QStringLiteral("/other.txt"), "other");
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/A.TXT")));
+
+    const Status result = FileOperations::rename(source, folder + QStringLiteral("/A.txt"));
+
+    QVERIFY2(result.ok(), qPrintable(result.error().description()));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("A.txt"), QStringLiteral("other.txt")}));
+    QCOMPARE(readBytes(folder + QStringLiteral("/A.txt")), QByteArray("lower"));
+
+    // Onto another file's name in other letters is no respelling: that file stays.
+    const Status onto =
+        FileOperations::rename(folder + QStringLiteral("/A.txt"), folder + QStringLiteral("/OTHER.txt"));
+    QVERIFY(!onto.ok());
+    QCOMPARE(onto.error().number(), qint64(Error::FileAccess));
+    QCOMPARE(readBytes(folder + QStringLiteral("/other.txt")), QByteArray("other"));
 }
 
 void TestFileOperations::trashMakesMissingTrashFolder_data()
