@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -128,6 +129,15 @@ bool isInside(const fs::path& inner, const fs::path& outer)
     return !relative.empty() && *relative.begin() != "..";
 }
 
+QString fromPath(const fs::path& path)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
 // A name beside the target that no other writer uses, so a failed write never touches the target and two
 // writers never share a temporary.
 fs::path temporaryBeside(const fs::path& target)
@@ -136,9 +146,10 @@ fs::path temporaryBeside(const fs::path& target)
     // Keeps the temporary within the file system's name length.
     if (name.size() > 200)
         name = fs::path("quillnest").native();
+    // Hidden, and the clean-up at start knows the ".partial" of a write that a kill cut short.
     const QString suffix =
         QStringLiteral(".%1.partial").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-    return parentOf(target) / (name + toPath(suffix).native());
+    return parentOf(target) / (fs::path(".").native() + name + toPath(suffix).native());
 }
 
 void removeQuietly(const fs::path& path)
@@ -162,6 +173,28 @@ public:
         m_handle = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 #else
         m_handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+        return m_handle >= 0;
+    }
+
+    // An existing file, emptied.
+    bool openForWriting(const fs::path& path)
+    {
+#ifdef Q_OS_WIN
+        m_handle = ::_wopen(path.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY);
+#else
+        m_handle = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+#endif
+        return m_handle >= 0;
+    }
+
+    // Enough access to flush the file, also when its mode makes it read-only.
+    bool openForFlushing(const fs::path& path)
+    {
+#ifdef Q_OS_WIN
+        m_handle = ::_wopen(path.c_str(), _O_RDWR | _O_BINARY);
+#else
+        m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 #endif
         return m_handle >= 0;
     }
@@ -257,34 +290,45 @@ void flushFolder([[maybe_unused]] const fs::path& folder)
 #endif
 }
 
-// Creates a temporary beside the target and has fill() write it, every write checked; flushed to disk when
-// asked. A failure removes the temporary, so the target is never touched until the rename.
-template <typename Fill>
-Result<fs::path> writeTemporary(const fs::path& target, FileOperations::Durability durability, Fill fill)
+// Has fill() write an existing file, every write checked; a close can report a write the system had
+// deferred, so its result counts too.
+template <typename Fill> Status writeInto(const fs::path& path, Fill fill)
 {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const fs::path temporary = temporaryBeside(target);
-        NativeFile file;
-        if (!file.createNew(temporary)) {
-            if (errno == EEXIST)
-                continue;
-            return failure(lastError(), temporary);
-        }
-        bool written = fill(file) && (durability == FileOperations::Durability::Normal || file.flushToDisk());
-        std::error_code code = lastError();
-        if (written) {
-            // A close can report a write the system had deferred.
-            written = file.close();
-            code = lastError();
-        }
-        if (!written) {
-            (void)file.close();
-            removeQuietly(temporary);
-            return failure(code, temporary);
-        }
-        return temporary;
+    NativeFile file;
+    if (!file.openForWriting(path))
+        return failure(lastError(), path);
+    if (!fill(file)) {
+        const std::error_code code = lastError();
+        (void)file.close();
+        return failure(code, path);
     }
-    return Error::fileAccess();
+    if (!file.close())
+        return failure(lastError(), path);
+    return {};
+}
+
+Status flushFile(const fs::path& path)
+{
+    NativeFile file;
+    if (!file.openForFlushing(path))
+        return failure(lastError(), path);
+    if (!file.flushToDisk()) {
+        const std::error_code code = lastError();
+        (void)file.close();
+        return failure(code, path);
+    }
+    if (!file.close())
+        return failure(lastError(), path);
+    return {};
+}
+
+// The new content keeps the old file's permissions: a settings file the user made private stays so.
+void keepModeOf(const fs::path& target, const fs::path& temporary)
+{
+    std::error_code code;
+    const fs::file_status old = fs::status(target, code);
+    if (fs::exists(old))
+        fs::permissions(temporary, old.permissions(), code);
 }
 
 // Moves a finished temporary over the target; on failure the temporary goes and the target stays.
@@ -302,6 +346,32 @@ Status commitTemporary(const fs::path& temporary, const fs::path& target,
     return {};
 }
 
+// Creates a new temporary beside the target, has write() produce the file there, flushes it when asked and
+// renames it over the target. Until that rename the target is never touched; any failure removes the
+// temporary.
+Status replaceThrough(const fs::path& target, FileOperations::Durability durability,
+                      const std::function<Status(const fs::path&)>& write)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const fs::path temporary = temporaryBeside(target);
+        NativeFile file;
+        if (!file.createNew(temporary)) {
+            if (errno == EEXIST)
+                continue;
+            return failure(lastError(), temporary);
+        }
+        Status written = file.close() ? write(temporary) : Status(failure(lastError(), temporary));
+        if (written && durability == FileOperations::Durability::Flushed)
+            written = flushFile(temporary);
+        if (!written) {
+            removeQuietly(temporary);
+            return written;
+        }
+        return commitTemporary(temporary, target, durability);
+    }
+    return Error::fileAccess();
+}
+
 // Copies content, permission bits and modified time, as the desktop's own copy does.
 Status copyFile(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
 {
@@ -309,21 +379,23 @@ Status copyFile(const fs::path& source, const fs::path& target, FileOperations::
     if (!in.openForReading(source))
         return failure(lastError(), source);
     QByteArray buffer(kWriteChunk, Qt::Uninitialized);
-    Result<fs::path> temporary = writeTemporary(target, durability, [&](NativeFile& out) {
-        for (;;) {
-            const qint64 got = in.read(buffer.data(), buffer.size());
-            if (got <= 0)
-                return got == 0;
-            if (!out.writeAll(buffer.constData(), got))
-                return false;
-        }
+    return replaceThrough(target, durability, [&](const fs::path& temporary) -> Status {
+        const Status written = writeInto(temporary, [&](NativeFile& out) {
+            for (;;) {
+                const qint64 got = in.read(buffer.data(), buffer.size());
+                if (got <= 0)
+                    return got == 0;
+                if (!out.writeAll(buffer.constData(), got))
+                    return false;
+            }
+        });
+        if (!written)
+            return written;
+        std::error_code ignored;
+        fs::permissions(temporary, fs::status(source, ignored).permissions(), ignored);
+        fs::last_write_time(temporary, fs::last_write_time(source, ignored), ignored);
+        return {};
     });
-    if (!temporary)
-        return temporary.error();
-    std::error_code ignored;
-    fs::permissions(*temporary, fs::status(source, ignored).permissions(), ignored);
-    fs::last_write_time(*temporary, fs::last_write_time(source, ignored), ignored);
-    return commitTemporary(*temporary, target, durability);
 }
 
 // Links are copied as links: following one to a folder could copy a tree into itself.
@@ -627,17 +699,27 @@ Status FileOperations::writeWhole(const QString& path, const QByteArray& data)
     const fs::path target = toPath(path);
     if (Status folder = checkTargetFolder(target); !folder)
         return folder;
-    Result<fs::path> temporary = writeTemporary(target, Durability::Flushed, [&](NativeFile& file) {
-        return file.writeAll(data.constData(), data.size());
+    return replaceThrough(target, Durability::Flushed, [&](const fs::path& temporary) -> Status {
+        const Status written = writeInto(
+            temporary, [&](NativeFile& file) { return file.writeAll(data.constData(), data.size()); });
+        if (written)
+            keepModeOf(target, temporary);
+        return written;
     });
-    if (!temporary)
-        return temporary.error();
-    // The new content keeps the old file's permissions: a settings file the user made private stays so.
-    std::error_code code;
-    const fs::file_status old = fs::status(target, code);
-    if (fs::exists(old))
-        fs::permissions(*temporary, old.permissions(), code);
-    return commitTemporary(*temporary, target, Durability::Flushed);
+}
+
+Status FileOperations::replaceWith(const QString& target,
+                                   const std::function<Status(const QString& temporaryPath)>& write)
+{
+    const fs::path to = toPath(target);
+    if (Status folder = checkTargetFolder(to); !folder)
+        return folder;
+    return replaceThrough(to, Durability::Flushed, [&](const fs::path& temporary) -> Status {
+        const Status written = write(fromPath(temporary));
+        if (written)
+            keepModeOf(to, temporary);
+        return written;
+    });
 }
 
 Status FileOperations::probeWritable(const QString& folder)

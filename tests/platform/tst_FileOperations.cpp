@@ -99,6 +99,9 @@ private slots:
     void removeFileAndMakeFolder_data();
     void removeFileAndMakeFolder();
     void writeWholeWritesManyChunksAndKeepsMode();
+    void replaceWithPutsTheWrittenFileInPlace();
+    void replaceWithFailureLeavesTargetWhole_data();
+    void replaceWithFailureLeavesTargetWhole();
 };
 
 void TestFileOperations::replacesExistingFile_data()
@@ -661,6 +664,94 @@ void TestFileOperations::writeWholeWritesManyChunksAndKeepsMode()
     QCOMPARE(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("settings.dat")});
+}
+
+void TestFileOperations::replaceWithPutsTheWrittenFileInPlace()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("catalog.dat"));
+    const QString otherName = dir.filePath(QStringLiteral("other name.dat"));
+    writeBytes(target, "old content");
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QVERIFY(QFile::setPermissions(target, ownerOnly));
+    // A second name of the old file shows whether the target was written in place or replaced.
+    std::filesystem::create_hard_link(fsPath(target), fsPath(otherName));
+    QString handed;
+    QByteArray handedContent;
+
+    const Status result = FileOperations::replaceWith(target, [&](const QString& temporary) -> Status {
+        handed = temporary;
+        handedContent = readBytes(temporary);
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly) || file.write("new content") != 11)
+            return Error::fileAccess();
+        return {};
+    });
+
+    QVERIFY2(result.ok(), qPrintable(result.error().description()));
+    const QFileInfo temporary(handed);
+    QCOMPARE(temporary.absolutePath(), QFileInfo(target).absolutePath());
+    QVERIFY2(temporary.fileName().startsWith(QStringLiteral(".catalog.dat.")), qPrintable(handed));
+    QVERIFY2(temporary.fileName().endsWith(QStringLiteral(".partial")), qPrintable(handed));
+    // A new, empty file: VACUUM INTO accepts nothing else.
+    QCOMPARE(handedContent, QByteArray());
+    QCOMPARE(snapshot(dir.path()), Snapshot({{QStringLiteral("catalog.dat"), "new content"},
+                                             {QStringLiteral("other name.dat"), "old content"}}));
+    QCOMPARE(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+}
+
+void TestFileOperations::replaceWithFailureLeavesTargetWhole_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("the writer fails") << QStringLiteral("writer fails") << qint64(Error::DiskFull);
+    QTest::newRow("the writer leaves no file") << QStringLiteral("no file") << qint64(Error::FileNotFound);
+    QTest::newRow("full disk") << QStringLiteral("full disk") << qint64(Error::DiskFull);
+    QTest::newRow("immutable folder")
+        << QStringLiteral("immutable folder") << qint64(Error::PermissionDenied);
+    QTest::newRow("missing folder") << QStringLiteral("missing folder") << qint64(Error::PathNotFound);
+}
+
+void TestFileOperations::replaceWithFailureLeavesTargetWhole()
+{
+    QFETCH(QString, fault);
+    QFETCH(qint64, number);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("target"));
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<TmpfsMount> mount;
+    if (fault == QLatin1String("full disk")) {
+        mount = std::make_unique<TmpfsMount>(folder, QStringLiteral("size=64k"));
+        if (!mount->isMounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+    }
+    writeBytes(folder + QStringLiteral("/catalog.dat"), "old content");
+    std::unique_ptr<ImmutableFile> immutable;
+    if (fault == QLatin1String("immutable folder")) {
+        immutable = std::make_unique<ImmutableFile>(folder);
+        if (!immutable->isActive())
+            QSKIP("chattr +i is not possible here");
+    }
+    const QString target = fault == QLatin1String("missing folder")
+                               ? dir.filePath(QStringLiteral("gone/catalog.dat"))
+                               : folder + QStringLiteral("/catalog.dat");
+    const Snapshot before = snapshot(dir.path());
+
+    const Status result = FileOperations::replaceWith(target, [&](const QString& temporary) -> Status {
+        if (fault == QLatin1String("no file"))
+            return QFile::remove(temporary) ? Status() : Status(Error::fileAccess());
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly))
+            return Error::fileAccess();
+        const QByteArray chunk(256 * 1024, 'n');
+        if (file.write(chunk) != chunk.size() || !file.flush() || fault == QLatin1String("writer fails"))
+            return Error::diskFull();
+        return {};
+    });
+
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error().number(), number);
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestFileOperations)
