@@ -78,7 +78,8 @@ private slots:
                                           "Drag&Drop=False\nData0=1. Null\nData1=2. Null\nData2=3. Null\n"
                                           "Data3=4. Null\n"));
         QVERIFY(CatalogDatabase::checkIsCatalog(m_dataPath + QStringLiteral("Temp.dat")).ok());
-        Result<CatalogDatabase> catalog = CatalogDatabase::open(context.ConnString);
+        Result<CatalogDatabase> catalog =
+            CatalogDatabase::open(context.ConnString, CatalogDatabase::Durability::Scratch);
         QVERIFY(catalog.ok());
         QVERIFY(catalog.value().readTree().value().isEmpty());
     }
@@ -89,7 +90,8 @@ private slots:
             FakeMessageBox boxes;
             AppContext context;
             QCOMPARE(start(boxes, context), Startup::Outcome::ShowMainWindow);
-            Result<CatalogDatabase> catalog = CatalogDatabase::open(context.ConnString);
+            Result<CatalogDatabase> catalog =
+                CatalogDatabase::open(context.ConnString, CatalogDatabase::Durability::Scratch);
             QVERIFY(catalog.value()
                         .insertItem({QStringLiteral("K"), QStringLiteral("1#K"), {}, {}, {}, {}, {}})
                         .ok());
@@ -107,7 +109,8 @@ private slots:
         QCOMPARE(readBytes(context.SettingsFile), changed);
         QCOMPARE(context.CurrentLanguage, QStringLiteral("Chinese_S"));
         QVERIFY(!QFile::exists(m_dataPath + QStringLiteral("default.dat-journal")));
-        Result<CatalogDatabase> catalog = CatalogDatabase::open(context.ConnString);
+        Result<CatalogDatabase> catalog =
+            CatalogDatabase::open(context.ConnString, CatalogDatabase::Durability::Scratch);
         QVERIFY(catalog.ok());
         QVERIFY(catalog.value().itemIdsOfCategory(QStringLiteral("K")).value().isEmpty());
     }
