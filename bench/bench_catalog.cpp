@@ -1,6 +1,7 @@
 // Inserting and reading back many items through the catalog's named operations, against the bare SQLite
 // C API doing the same work in one transaction with one prepared statement.
 #include "BenchHarness.h"
+#include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
 #include <QFile>
@@ -37,11 +38,11 @@ ItemRecord itemNumber(int n)
 
 void insertThroughCatalog(const QString& path, const std::vector<ItemRecord>& items)
 {
-    CatalogDatabase catalog = CatalogDatabase::open(path).value();
-    (void)catalog.beginBatch();
+    CatalogDatabase catalog = CatalogDatabase::open(path, CatalogDatabase::Durability::Scratch).value();
+    CatalogBatch batch(catalog);
     for (const ItemRecord& item : items)
         (void)catalog.insertItem(item);
-    (void)catalog.endBatch();
+    (void)batch.commit();
 }
 
 void insertBare(const QString& path, const std::vector<ItemRecord>& items)
@@ -82,7 +83,9 @@ int main()
 
     const QString filled = freshCatalog(dir, "filled.dat");
     insertThroughCatalog(filled, items);
-    CatalogDatabase catalog = CatalogDatabase::open(filled).value();
+    CatalogDatabase catalog = CatalogDatabase::open(filled, CatalogDatabase::Durability::Scratch).value();
+    sqlite3* bare = nullptr;
+    sqlite3_open_v2(filled.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     bench::compare(
         "catalog-read-category-x1000",
         [&] {
@@ -90,9 +93,8 @@ int main()
                 (void)catalog.itemsOfCategory(QStringLiteral("K%1_").arg(c));
         },
         [&] {
-            sqlite3* db = catalog.connection().handle();
             sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, "SELECT * FROM FTable WHERE TreeviewNode = ?1", -1, &statement, nullptr);
+            sqlite3_prepare_v2(bare, "SELECT * FROM FTable WHERE TreeviewNode = ?1", -1, &statement, nullptr);
             for (int c = 0; c < 1000; ++c) {
                 const QByteArray key = QStringLiteral("K%1_").arg(c).toUtf8();
                 sqlite3_bind_text(statement, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
@@ -111,5 +113,6 @@ int main()
         for (int c = 0; c < kCategories; ++c)
             all.push_back(catalog.itemsOfCategory(QStringLiteral("K%1_").arg(c)).value());
     });
+    sqlite3_close(bare);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -127,6 +129,15 @@ bool isInside(const fs::path& inner, const fs::path& outer)
     return !relative.empty() && *relative.begin() != "..";
 }
 
+QString fromPath(const fs::path& path)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
 // A name beside the target that no other writer uses, so a failed write never touches the target and two
 // writers never share a temporary.
 fs::path temporaryBeside(const fs::path& target)
@@ -135,9 +146,10 @@ fs::path temporaryBeside(const fs::path& target)
     // Keeps the temporary within the file system's name length.
     if (name.size() > 200)
         name = fs::path("quillnest").native();
+    // Hidden, and the clean-up at start knows the ".partial" of a write that a kill cut short.
     const QString suffix =
         QStringLiteral(".%1.partial").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-    return parentOf(target) / (name + toPath(suffix).native());
+    return parentOf(target) / (fs::path(".").native() + name + toPath(suffix).native());
 }
 
 void removeQuietly(const fs::path& path)
@@ -161,6 +173,28 @@ public:
         m_handle = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 #else
         m_handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+        return m_handle >= 0;
+    }
+
+    // An existing file, emptied.
+    bool openForWriting(const fs::path& path)
+    {
+#ifdef Q_OS_WIN
+        m_handle = ::_wopen(path.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY);
+#else
+        m_handle = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+#endif
+        return m_handle >= 0;
+    }
+
+    // Enough access to flush the file, also when its mode makes it read-only.
+    bool openForFlushing(const fs::path& path)
+    {
+#ifdef Q_OS_WIN
+        m_handle = ::_wopen(path.c_str(), _O_RDWR | _O_BINARY);
+#else
+        m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 #endif
         return m_handle >= 0;
     }
@@ -256,34 +290,45 @@ void flushFolder([[maybe_unused]] const fs::path& folder)
 #endif
 }
 
-// Creates a temporary beside the target and has fill() write it, every write checked; flushed to disk when
-// asked. A failure removes the temporary, so the target is never touched until the rename.
-template <typename Fill>
-Result<fs::path> writeTemporary(const fs::path& target, FileOperations::Durability durability, Fill fill)
+// Has fill() write an existing file, every write checked; a close can report a write the system had
+// deferred, so its result counts too.
+template <typename Fill> Status writeInto(const fs::path& path, Fill fill)
 {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const fs::path temporary = temporaryBeside(target);
-        NativeFile file;
-        if (!file.createNew(temporary)) {
-            if (errno == EEXIST)
-                continue;
-            return failure(lastError(), temporary);
-        }
-        bool written = fill(file) && (durability == FileOperations::Durability::Normal || file.flushToDisk());
-        std::error_code code = lastError();
-        if (written) {
-            // A close can report a write the system had deferred.
-            written = file.close();
-            code = lastError();
-        }
-        if (!written) {
-            (void)file.close();
-            removeQuietly(temporary);
-            return failure(code, temporary);
-        }
-        return temporary;
+    NativeFile file;
+    if (!file.openForWriting(path))
+        return failure(lastError(), path);
+    if (!fill(file)) {
+        const std::error_code code = lastError();
+        (void)file.close();
+        return failure(code, path);
     }
-    return Error::fileAccess();
+    if (!file.close())
+        return failure(lastError(), path);
+    return {};
+}
+
+Status flushFile(const fs::path& path)
+{
+    NativeFile file;
+    if (!file.openForFlushing(path))
+        return failure(lastError(), path);
+    if (!file.flushToDisk()) {
+        const std::error_code code = lastError();
+        (void)file.close();
+        return failure(code, path);
+    }
+    if (!file.close())
+        return failure(lastError(), path);
+    return {};
+}
+
+// The new content keeps the old file's permissions: a settings file the user made private stays so.
+void keepModeOf(const fs::path& target, const fs::path& temporary)
+{
+    std::error_code code;
+    const fs::file_status old = fs::status(target, code);
+    if (fs::exists(old))
+        fs::permissions(temporary, old.permissions(), code);
 }
 
 // Moves a finished temporary over the target; on failure the temporary goes and the target stays.
@@ -301,6 +346,32 @@ Status commitTemporary(const fs::path& temporary, const fs::path& target,
     return {};
 }
 
+// Creates a new temporary beside the target, has write() produce the file there, flushes it when asked and
+// renames it over the target. Until that rename the target is never touched; any failure removes the
+// temporary.
+Status replaceThrough(const fs::path& target, FileOperations::Durability durability,
+                      const std::function<Status(const fs::path&)>& write)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const fs::path temporary = temporaryBeside(target);
+        NativeFile file;
+        if (!file.createNew(temporary)) {
+            if (errno == EEXIST)
+                continue;
+            return failure(lastError(), temporary);
+        }
+        Status written = file.close() ? write(temporary) : Status(failure(lastError(), temporary));
+        if (written && durability == FileOperations::Durability::Flushed)
+            written = flushFile(temporary);
+        if (!written) {
+            removeQuietly(temporary);
+            return written;
+        }
+        return commitTemporary(temporary, target, durability);
+    }
+    return Error::fileAccess();
+}
+
 // Copies content, permission bits and modified time, as the desktop's own copy does.
 Status copyFile(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
 {
@@ -308,21 +379,23 @@ Status copyFile(const fs::path& source, const fs::path& target, FileOperations::
     if (!in.openForReading(source))
         return failure(lastError(), source);
     QByteArray buffer(kWriteChunk, Qt::Uninitialized);
-    Result<fs::path> temporary = writeTemporary(target, durability, [&](NativeFile& out) {
-        for (;;) {
-            const qint64 got = in.read(buffer.data(), buffer.size());
-            if (got <= 0)
-                return got == 0;
-            if (!out.writeAll(buffer.constData(), got))
-                return false;
-        }
+    return replaceThrough(target, durability, [&](const fs::path& temporary) -> Status {
+        const Status written = writeInto(temporary, [&](NativeFile& out) {
+            for (;;) {
+                const qint64 got = in.read(buffer.data(), buffer.size());
+                if (got <= 0)
+                    return got == 0;
+                if (!out.writeAll(buffer.constData(), got))
+                    return false;
+            }
+        });
+        if (!written)
+            return written;
+        std::error_code ignored;
+        fs::permissions(temporary, fs::status(source, ignored).permissions(), ignored);
+        fs::last_write_time(temporary, fs::last_write_time(source, ignored), ignored);
+        return {};
     });
-    if (!temporary)
-        return temporary.error();
-    std::error_code ignored;
-    fs::permissions(*temporary, fs::status(source, ignored).permissions(), ignored);
-    fs::last_write_time(*temporary, fs::last_write_time(source, ignored), ignored);
-    return commitTemporary(*temporary, target, durability);
 }
 
 // Links are copied as links: following one to a folder could copy a tree into itself.
@@ -413,38 +486,85 @@ Status moveEntry(const fs::path& source, const fs::path& target)
     return code ? failure(code, source) : Status();
 }
 
-// Renames that an existing name must stop, where the file system can say so in the same step.
-bool renameWithoutReplace(const fs::path& source, const fs::path& target, Status* result)
+// A rename that an existing name must stop, in one step where the file system can refuse the name itself.
+Status renameWithoutReplace(const fs::path& source, const fs::path& target)
 {
 #if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        *result = {};
-        return true;
-    }
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
     const int cause = errno;
-    // Some file systems do not know the flag; the caller's existence check then has to do.
-    if (cause == EINVAL || cause == ENOSYS || cause == ENOTSUP)
-        return false;
-    *result =
-        cause == EEXIST ? Status(alreadyExists()) : Status(failure({cause, std::generic_category()}, target));
-    return true;
+    if (cause == EEXIST)
+        return alreadyExists();
+    // Some file systems do not know the flag; the check before the rename then has to do.
+    if (cause != EINVAL && cause != ENOSYS && cause != ENOTSUP)
+        return failure({cause, std::generic_category()}, target);
+#endif
+    std::error_code code;
+    if (fs::exists(fs::symlink_status(target, code)))
+        return alreadyExists();
+    fs::rename(source, target, code);
+    return code ? failure(code, target) : Status();
+}
+
+// The entries themselves, links not followed. Two names reach one entry only where the file system ignores
+// case; a hard link is the same file under an entry of its own.
+bool isSameEntry(const fs::path& first, const fs::path& second)
+{
+#ifdef Q_OS_WIN
+    std::error_code code;
+    return fs::is_symlink(fs::symlink_status(first, code)) ==
+               fs::is_symlink(fs::symlink_status(second, code)) &&
+           fs::equivalent(first, second, code);
 #else
-    Q_UNUSED(source);
-    Q_UNUSED(target);
-    Q_UNUSED(result);
-    return false;
+    struct stat one = {};
+    struct stat other = {};
+    return ::lstat(first.c_str(), &one) == 0 && ::lstat(second.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 #endif
 }
 
-// On a file system that ignores case, "a.txt" to "A.txt" finds its own file under the new name.
+// Whether the folder holds an entry spelled exactly so. A listing that fails counts as holding one, so a
+// doubt never lets a rename replace a file.
+bool listsExactly(const fs::path& folder, const fs::path& name)
+{
+    std::error_code code;
+    fs::directory_iterator entry(folder, code);
+    for (const fs::directory_iterator end; !code && entry != end; entry.increment(code)) {
+        if (entry->path().filename().native() == name.native())
+            return true;
+    }
+    return bool(code);
+}
+
+// "a.txt" to "A.txt" where both reach one entry, on a file system that ignores case: the only rename onto
+// an existing name that replaces nothing.
 bool isRespelling(const fs::path& source, const fs::path& target)
 {
     std::error_code code;
-    return fs::equivalent(source, target, code) &&
-           QString::compare(QString::fromStdU16String(source.filename().u16string()),
-                            QString::fromStdU16String(target.filename().u16string()),
-                            Qt::CaseInsensitive) == 0 &&
-           fs::equivalent(parentOf(source), parentOf(target), code);
+    const QString from = QString::fromStdU16String(source.filename().u16string());
+    const QString to = QString::fromStdU16String(target.filename().u16string());
+    return from != to && QString::compare(from, to, Qt::CaseInsensitive) == 0 &&
+           fs::equivalent(parentOf(source), parentOf(target), code) && isSameEntry(source, target) &&
+           !listsExactly(parentOf(target), target.filename());
+}
+
+// The system's rename takes "a.txt" to "A.txt" on a case-blind file system for a rename onto itself and
+// keeps the old spelling, so the name goes through a temporary one.
+Status respell(const fs::path& source, const fs::path& target)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const fs::path temporary = temporaryBeside(target);
+        Status aside = renameWithoutReplace(source, temporary);
+        if (!aside && aside.error() == alreadyExists())
+            continue;
+        if (!aside)
+            return aside;
+        Status renamed = renameWithoutReplace(temporary, target);
+        if (!renamed)
+            (void)renameWithoutReplace(temporary, source);
+        return renamed;
+    }
+    return Error::fileAccess();
 }
 
 Status ensureTrashFolder()
@@ -526,14 +646,13 @@ Status FileOperations::rename(const QString& source, const QString& target)
         return found;
     if (Status folder = checkTargetFolder(to); !folder)
         return folder;
+    // A rename onto its own name replaces nothing.
     std::error_code code;
-    const bool respelling = isRespelling(from, to);
-    if (fs::exists(fs::symlink_status(to, code)) && !respelling)
-        return alreadyExists();
-    if (Status result; !respelling && renameWithoutReplace(from, to, &result))
-        return result;
-    fs::rename(from, to, code);
-    return code ? failure(code, to) : Status();
+    if (from.filename() == to.filename() && fs::equivalent(parentOf(from), parentOf(to), code))
+        return {};
+    if (isRespelling(from, to))
+        return respell(from, to);
+    return renameWithoutReplace(from, to);
 }
 
 Status FileOperations::moveToTrash(const QString& path)
@@ -580,17 +699,27 @@ Status FileOperations::writeWhole(const QString& path, const QByteArray& data)
     const fs::path target = toPath(path);
     if (Status folder = checkTargetFolder(target); !folder)
         return folder;
-    Result<fs::path> temporary = writeTemporary(target, Durability::Flushed, [&](NativeFile& file) {
-        return file.writeAll(data.constData(), data.size());
+    return replaceThrough(target, Durability::Flushed, [&](const fs::path& temporary) -> Status {
+        const Status written = writeInto(
+            temporary, [&](NativeFile& file) { return file.writeAll(data.constData(), data.size()); });
+        if (written)
+            keepModeOf(target, temporary);
+        return written;
     });
-    if (!temporary)
-        return temporary.error();
-    // The new content keeps the old file's permissions: a settings file the user made private stays so.
-    std::error_code code;
-    const fs::file_status old = fs::status(target, code);
-    if (fs::exists(old))
-        fs::permissions(*temporary, old.permissions(), code);
-    return commitTemporary(*temporary, target, Durability::Flushed);
+}
+
+Status FileOperations::replaceWith(const QString& target,
+                                   const std::function<Status(const QString& temporaryPath)>& write)
+{
+    const fs::path to = toPath(target);
+    if (Status folder = checkTargetFolder(to); !folder)
+        return folder;
+    return replaceThrough(to, Durability::Flushed, [&](const fs::path& temporary) -> Status {
+        const Status written = write(fromPath(temporary));
+        if (written)
+            keepModeOf(to, temporary);
+        return written;
+    });
 }
 
 Status FileOperations::probeWritable(const QString& folder)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace quillnest {
 
@@ -37,6 +38,13 @@ public:
     // Writes data to a file through a temporary file beside it, checking every write and flushing it to
     // disk before the rename, so the file holds either its old or its new content.
     static Status writeWhole(const QString& path, const QByteArray& data);
+    // Replaces a file by one that write() produces, so a failure never leaves half a file in its place:
+    // write() gets a new, empty file beside the target, named ".<file>.<random>.partial", and fills it by
+    // any means (a copy, VACUUM INTO), returning its failure. Then the file is flushed to disk, takes the old
+    // file's permissions and is renamed over the target, and the folder is flushed. Any failure removes the
+    // temporary and leaves the target untouched.
+    static Status replaceWith(const QString& target,
+                              const std::function<Status(const QString& temporaryPath)>& write);
     // Creates and deletes a uniquely named probe file in the folder; never touches an existing file.
     static Status probeWritable(const QString& folder);
 };

@@ -28,9 +28,8 @@ struct AppContext
     // The settings, read once at start. When the file could not be read, the program runs on the first-run
     // values and writes no column widths or check marks into it (settings.isReadable() is false).
     Settings settings;
+    // The working catalog's file name in DataPath; its path is the session's ConnString.
     QString DatabaseName;
-    // The working catalog's path.
-    QString ConnString;
 
     QString CurrentLanguage;
 

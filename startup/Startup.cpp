@@ -112,7 +112,6 @@ Startup::Outcome Startup::run()
                                             QStringLiteral("Main Function_Error"));
         return Outcome::Exit;
     }
-    m_context.ConnString = working;
     return Outcome::ShowMainWindow;
 }
 

@@ -1,39 +1,125 @@
 #include "storage/CatalogDatabase.h"
 
+#include "platform/FileOperations.h"
 #include "storage/schema/CatalogSchema.h"
 
+#include <QFile>
+#include <filesystem>
 #include <sqlite3.h>
 
 namespace quillnest {
 
 namespace {
 
-const char* sqlOf(int operation)
+// Entry N of the statement table must be operation N, and every operation must have its statement.
+template <typename Entries> constexpr bool listsEveryOperationInOrder(const Entries& entries)
 {
-    static constexpr const char* kStatements[] = {
-        /* ReadTree */ R"(SELECT "i", "parent", "key", "text" FROM TreeviewTable ORDER BY "i")",
-        /* ClearTree */ "DELETE FROM TreeviewTable",
-        /* AppendTreeRow */ R"(INSERT INTO TreeviewTable ("parent", "key", "text") VALUES (?1, ?2, ?3))",
-        /* ClearBackup */ "DELETE FROM Fbackup",
-        /* ClearItems */ "DELETE FROM FTable",
-        /* ItemsOfCategory */
-        "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
-        "FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid",
-        /* ItemIdsOfCategory */ "SELECT FileIndex FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid",
-        // By position: the column order is the catalog format.
-        /* InsertItem */ "INSERT INTO FTable VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-        /* MoveItem */ "UPDATE FTable SET TreeviewNode = ?2 WHERE FileIndex = ?1",
-        /* SetAlias */ "UPDATE FTable SET DefineName = ?2 WHERE FileIndex = ?1",
-        /* SetComment */ "UPDATE FTable SET Comment = ?2 WHERE FileIndex = ?1",
-        /* SetFilename */ "UPDATE FTable SET Filename = ?2 WHERE FileIndex = ?1",
-        /* SetLocalFile */ "UPDATE FTable SET LocalFile = ?2 WHERE FileIndex = ?1",
-        /* DeleteItem */ "DELETE FROM FTable WHERE FileIndex = ?1",
-        /* DeleteCategoryItems */ "DELETE FROM FTable WHERE TreeViewNode = ?1",
-    };
-    return kStatements[operation];
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        if (std::size_t(entries[n].operation) != n || entries[n].sql == nullptr)
+            return false;
+    }
+    return true;
+}
+
+Error notACatalog(const QString& why)
+{
+    return {Error::NotACatalog, QStringLiteral("The file is not a catalog: %1").arg(why)};
+}
+
+// SQLite reads a file only when asked, so the whole of it is walked once here.
+Status passesQuickCheck(SqliteConnection& connection)
+{
+    Result<SqliteStatement> check = connection.prepare("PRAGMA quick_check");
+    if (!check)
+        return check.error();
+    Result<bool> row = check.value().step();
+    if (!row)
+        return row.error();
+    const QString verdict = row.value() ? check.value().text(0) : QString();
+    if (verdict != QLatin1String("ok"))
+        return notACatalog(QStringLiteral("its pages are damaged (%1)").arg(verdict));
+    return {};
+}
+
+Status hasColumns(SqliteConnection& connection, const schema::TableShape& table)
+{
+    const QString name = QString::fromUtf8(table.name);
+    // A view of that name would show the columns, and take no rows.
+    Result<bool> present = connection.hasTable(table.name);
+    if (!present)
+        return present.error();
+    if (!present.value())
+        return notACatalog(QStringLiteral("table %1 is missing").arg(name));
+    Result<SqliteStatement> query = connection.prepare("SELECT name FROM pragma_table_info(?1) ORDER BY cid");
+    if (!query)
+        return query.error();
+    if (Status bound = query.value().bind(1, QString::fromUtf8(table.name)); !bound)
+        return bound;
+    QStringList found;
+    for (;;) {
+        Result<bool> row = query.value().step();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            break;
+        found.append(query.value().text(0));
+    }
+    QStringList expected;
+    for (const char* column : table.columns)
+        expected.append(QString::fromUtf8(column));
+    bool same = found.size() == expected.size();
+    for (qsizetype n = 0; same && n < found.size(); ++n)
+        same = QString::compare(found.at(n), expected.at(n), Qt::CaseInsensitive) == 0;
+    if (!same) {
+        return notACatalog(
+            QStringLiteral("table %1 has the columns %2 instead of %3")
+                .arg(name, found.join(QLatin1String(", ")), expected.join(QLatin1String(", "))));
+    }
+    return {};
+}
+
+Status hasCatalogTables(SqliteConnection& connection)
+{
+    for (const schema::TableShape& table : schema::kTables) {
+        if (Status columns = hasColumns(connection, table); !columns)
+            return columns;
+    }
+    return {};
 }
 
 } // namespace
+
+const char* CatalogDatabase::sqlOf(Operation operation)
+{
+    struct Entry
+    {
+        Operation operation;
+        const char* sql;
+    };
+    static constexpr std::array<Entry, OperationCount> kStatements{{
+        {ReadTree, R"(SELECT "i", "parent", "key", "text" FROM TreeviewTable ORDER BY "i")"},
+        {ClearTree, "DELETE FROM TreeviewTable"},
+        {AppendTreeRow, R"(INSERT INTO TreeviewTable ("parent", "key", "text") VALUES (?1, ?2, ?3))"},
+        {ClearBackup, "DELETE FROM Fbackup"},
+        {ClearItems, "DELETE FROM FTable"},
+        {ItemsOfCategory,
+         "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
+         "FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        {ItemIdsOfCategory, "SELECT FileIndex FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        // By position: the column order is the catalog format.
+        {InsertItem, "INSERT INTO FTable VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"},
+        {MoveItem, "UPDATE FTable SET TreeviewNode = ?2 WHERE FileIndex = ?1"},
+        {SetAlias, "UPDATE FTable SET DefineName = ?2 WHERE FileIndex = ?1"},
+        {SetComment, "UPDATE FTable SET Comment = ?2 WHERE FileIndex = ?1"},
+        {SetFilename, "UPDATE FTable SET Filename = ?2 WHERE FileIndex = ?1"},
+        {SetLocalFile, "UPDATE FTable SET LocalFile = ?2 WHERE FileIndex = ?1"},
+        {DeleteItem, "DELETE FROM FTable WHERE FileIndex = ?1"},
+        {DeleteCategoryItems, "DELETE FROM FTable WHERE TreeViewNode = ?1"},
+    }};
+    static_assert(listsEveryOperationInOrder(kStatements),
+                  "the statement table lists each operation once, in the order of the enum");
+    return kStatements[operation].sql;
+}
 
 CatalogDatabase::CatalogDatabase(SqliteConnection connection)
     : m_connection(std::move(connection))
@@ -45,9 +131,9 @@ CatalogDatabase& CatalogDatabase::operator=(CatalogDatabase&&) noexcept = defaul
 
 CatalogDatabase::~CatalogDatabase()
 {
-    // A batch left open by an early return still keeps what it did.
-    if (m_inBatch && m_connection.isOpen())
-        (void)endBatch();
+    // A batch whose guard went with a moved-from object still keeps what it did.
+    if (m_inTransaction && m_connection.isOpen())
+        (void)m_connection.execute("COMMIT");
     // Statements go before the connection they belong to.
     m_statements.reset();
 }
@@ -57,47 +143,67 @@ Status CatalogDatabase::checkIsCatalog(const QString& path)
     Result<SqliteConnection> connection = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
     if (!connection)
         return connection.error();
-    for (const char* table : schema::kTableNames) {
-        Result<bool> present = connection.value().hasTable(table);
-        if (!present)
-            return present.error();
-        if (!present.value())
-            return Error(Error::NotACatalog, QStringLiteral("The file is not a catalog: table %1 is missing")
-                                                 .arg(QString::fromUtf8(table)));
-    }
-    return {};
+    if (Status pages = passesQuickCheck(connection.value()); !pages)
+        return pages;
+    return hasCatalogTables(connection.value());
 }
 
 Result<CatalogDatabase> CatalogDatabase::open(const QString& path, Durability durability)
 {
-    if (Status catalog = checkIsCatalog(path); !catalog)
-        return catalog.error();
     Result<SqliteConnection> connection = SqliteConnection::open(path);
     if (!connection)
         return connection.error();
-    if (durability == Durability::Scratch) {
-        if (Status fast = connection.value().execute("PRAGMA synchronous = OFF"); !fast)
-            return fast.error();
-    }
+    // The tables only: every command opens the working catalog, and reading all its pages each time would
+    // cost more than the command. Files from outside pass the whole check before they get here.
+    if (Status tables = hasCatalogTables(connection.value()); !tables)
+        return tables.error();
+    const char* sync =
+        durability == Durability::Scratch ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL";
+    if (Status set = connection.value().execute(sync); !set)
+        return set.error();
     return CatalogDatabase(std::move(connection).value());
 }
 
-Status CatalogDatabase::beginBatch()
+void CatalogDatabase::enterBatch()
 {
-    if (m_inBatch)
-        return {};
-    if (Status begun = m_connection.execute("BEGIN"); !begun)
-        return begun;
-    m_inBatch = true;
-    return {};
+    if (m_batchDepth++ == 0)
+        m_inTransaction = m_connection.isOpen() && m_connection.execute("BEGIN").ok();
 }
 
-Status CatalogDatabase::endBatch()
+Status CatalogDatabase::leaveBatch()
 {
-    if (!m_inBatch)
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_inTransaction)
         return {};
-    m_inBatch = false;
-    return m_connection.execute("COMMIT");
+    m_inTransaction = false;
+    if (!m_connection.isOpen())
+        return {};
+    Status committed = m_connection.execute("COMMIT");
+    // A commit that failed can leave the transaction open, and every later statement would join it and
+    // vanish with it at the close.
+    if (!committed && !sqlite3_get_autocommit(m_connection.handle()))
+        (void)m_connection.execute("ROLLBACK");
+    return committed;
+}
+
+Status CatalogDatabase::compactInto(const QString& target)
+{
+    const char* own = sqlite3_db_filename(m_connection.handle(), "main");
+    std::error_code code;
+    if (own &&
+        std::filesystem::equivalent(std::filesystem::path(own),
+                                    std::filesystem::path(QFile::encodeName(target).toStdString()), code))
+        return Error(Error::FileAccess,
+                     QStringLiteral("A catalog cannot be compacted over its own open file"));
+    return FileOperations::replaceWith(target, [this](const QString& temporary) -> Status {
+        Result<SqliteStatement> vacuum = m_connection.prepare("VACUUM INTO ?1");
+        if (!vacuum)
+            return vacuum.error();
+        if (Status bound = vacuum.value().bind(1, temporary); !bound)
+            return bound;
+        if (Status written = vacuum.value().run(); !written)
+            return written;
+        return checkIsCatalog(temporary);
+    });
 }
 
 Result<SqliteStatement*> CatalogDatabase::statement(Operation operation)

@@ -23,12 +23,16 @@ struct TreeRow
     bool operator==(const TreeRow&) const = default;
 };
 
+namespace test {
+struct CatalogDatabaseTestAccess;
+}
+
 // A catalog file opened for one command, with every statement the program issues as a named operation.
 // Every value, program-made keys and identifiers too, is a bound parameter.
 //
-// Each statement takes effect on its own, unless the caller holds a batch (beginBatch/endBatch): then the
-// statements run in one transaction that endBatch commits, also after a failed statement, so what ran
-// before a failure stays in effect exactly as without the batch, only much faster.
+// Each statement takes effect on its own, unless a CatalogBatch is alive: then the statements run in one
+// transaction that the batch commits, also after a failed statement, so what ran before a failure stays in
+// effect exactly as without the batch, only much faster.
 class CatalogDatabase
 {
 public:
@@ -36,21 +40,21 @@ public:
     {
         // The working catalog is thrown away at every start, so it does not wait for the disk.
         Scratch,
-        Full,
+        // Every commit reaches the disk before it returns: for files that hold the user's catalogs.
+        Durable,
     };
 
-    // Opens an existing catalog file. A file that is no database, or lacks the catalog's tables, is the
-    // engine's "cannot open" failure.
-    static Result<CatalogDatabase> open(const QString& path, Durability durability = Durability::Scratch);
-    // Whether the file opens as a catalog: a database holding the three tables.
+    // Opens an existing catalog file. A file without the three tables and their columns is not opened; the
+    // pages are checked by checkIsCatalog, which guards every file before it becomes the working catalog.
+    static Result<CatalogDatabase> open(const QString& path, Durability durability);
+    // Whether the file is a catalog: it opens as a database, passes SQLite's quick check and holds the three
+    // tables with their columns (names without regard to case, in their order). Anything else is
+    // Error::NotACatalog, or SQLite's own failure when the file cannot be read at all.
     static Status checkIsCatalog(const QString& path);
 
     CatalogDatabase(CatalogDatabase&&) noexcept;
     CatalogDatabase& operator=(CatalogDatabase&&) noexcept;
     ~CatalogDatabase();
-
-    Status beginBatch();
-    Status endBatch();
 
     // The tree, parents before their children.
     Result<QList<TreeRow>> readTree();
@@ -70,10 +74,17 @@ public:
     Status deleteItem(const QString& fileIndex);
     Status deleteCategoryItems(const QString& categoryKey);
 
-    SqliteConnection& connection() { return m_connection; }
+    // Writes this catalog without its free space into a new file and puts that file in the target's place
+    // once it is whole, flushed to disk and passes checkIsCatalog; any failure leaves the target as it was.
+    // Not within a batch (SQLite cannot vacuum inside a transaction), and not over the file this object has
+    // open.
+    Status compactInto(const QString& target);
 
 private:
-    enum Operation
+    friend class CatalogBatch;
+    friend struct test::CatalogDatabaseTestAccess;
+
+    enum Operation : std::size_t
     {
         ReadTree,
         ClearTree,
@@ -94,15 +105,21 @@ private:
     };
 
     explicit CatalogDatabase(SqliteConnection connection);
+    static const char* sqlOf(Operation operation);
     Result<SqliteStatement*> statement(Operation operation);
     Status runWith(Operation operation, std::initializer_list<QString> values);
     template <typename Row, typename ReadRow>
     Result<QList<Row>> selectRows(Operation operation, std::initializer_list<QString> values,
                                   ReadRow readRow);
 
+    // For CatalogBatch: the outermost batch begins the transaction and its end commits it.
+    void enterBatch();
+    Status leaveBatch();
+
     SqliteConnection m_connection;
     std::unique_ptr<std::array<SqliteStatement, OperationCount>> m_statements;
-    bool m_inBatch = false;
+    int m_batchDepth = 0;
+    bool m_inTransaction = false;
 };
 
 } // namespace quillnest

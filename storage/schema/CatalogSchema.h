@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 
 struct sqlite3;
@@ -8,12 +9,26 @@ struct sqlite3;
 namespace quillnest::schema {
 
 // The one definition of a catalog's tables. The template catalog is written from it at build time and
-// every check that a file is a catalog asks for the same tables.
-inline constexpr std::array<const char*, 3> kTableNames{"TreeviewTable", "FTable", "FBackup"};
+// every check that a file is a catalog asks for the same tables and columns.
+
+// Tree columns in their physical order.
+inline constexpr std::array<const char*, 4> kTreeColumns{"i", "parent", "key", "text"};
 
 // Item columns in their physical order: rows go into FTable by position.
 inline constexpr std::array<const char*, 7> kItemColumns{
     "TreeviewNode", "FileIndex", "DefineName", "Filename", "LocalFile", "InsertTime", "Comment"};
+
+struct TableShape
+{
+    const char* name;
+    std::span<const char* const> columns;
+};
+
+inline constexpr std::array<TableShape, 3> kTables{{
+    {"TreeviewTable", kTreeColumns},
+    {"FTable", kItemColumns},
+    {"FBackup", kItemColumns},
+}};
 
 // The statements that create an empty catalog, in order.
 const char* creationScript();

@@ -1,3 +1,4 @@
+#include "CaseBlindMount.h"
 #include "EnvironmentOverride.h"
 #include "TestFiles.h"
 #include "TmpfsMount.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 
 using namespace quillnest;
+using quillnest::test::CaseBlindMount;
 using quillnest::test::EnvironmentOverride;
 using quillnest::test::ImmutableFile;
 using quillnest::test::TmpfsMount;
@@ -87,6 +89,9 @@ private slots:
     void foldersMerge();
     void renameNeverReplaces_data();
     void renameNeverReplaces();
+    void renameThatOnlyChangesCase_data();
+    void renameThatOnlyChangesCase();
+    void renameChangesCaseOnACaseBlindFileSystem();
     void trashMakesMissingTrashFolder_data();
     void trashMakesMissingTrashFolder();
     void probeWritable_data();
@@ -94,6 +99,9 @@ private slots:
     void removeFileAndMakeFolder_data();
     void removeFileAndMakeFolder();
     void writeWholeWritesManyChunksAndKeepsMode();
+    void replaceWithPutsTheWrittenFileInPlace();
+    void replaceWithFailureLeavesTargetWhole_data();
+    void replaceWithFailureLeavesTargetWhole();
 };
 
 void TestFileOperations::replacesExistingFile_data()
@@ -421,6 +429,83 @@ void TestFileOperations::renameNeverReplaces()
     QCOMPARE(snapshot(dir.path()), before);
 }
 
+void TestFileOperations::renameThatOnlyChangesCase_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("no other name") << QString() << true;
+    QTest::newRow("a different file") << QStringLiteral("file") << false;
+    // Both names are one file to std::filesystem::equivalent, yet two entries: a rename would drop one.
+    QTest::newRow("a hard link") << QStringLiteral("hard link") << false;
+    // equivalent() follows links: renaming the link over its target would leave a link to itself.
+    QTest::newRow("the target, linked by the source") << QStringLiteral("source links to it") << false;
+    QTest::newRow("a link to the source") << QStringLiteral("link to the source") << false;
+}
+
+// On a file system that tells case apart, "a.txt" to "A.txt" next to another "A.txt" is a rename onto an
+// existing name, however the two are related.
+void TestFileOperations::renameThatOnlyChangesCase()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, renamed);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("a.txt"));
+    const QString target = dir.filePath(QStringLiteral("A.txt"));
+    if (existing == QLatin1String("source links to it")) {
+        QVERIFY(QFile::link(QStringLiteral("A.txt"), source));
+        writeBytes(target, "upper");
+    } else {
+        writeBytes(source, "lower");
+    }
+    if (existing == QLatin1String("file"))
+        writeBytes(target, "upper");
+    else if (existing == QLatin1String("hard link"))
+        std::filesystem::create_hard_link(fsPath(source), fsPath(target));
+    else if (existing == QLatin1String("link to the source"))
+        QVERIFY(QFile::link(QStringLiteral("a.txt"), target));
+    const Snapshot before = snapshot(dir.path());
+
+    const Status result = FileOperations::rename(source, target);
+
+    if (renamed) {
+        QVERIFY2(result.ok(), qPrintable(result.error().description()));
+        QCOMPARE(snapshot(dir.path()), Snapshot({{QStringLiteral("A.txt"), "lower"}}));
+    } else {
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error(), Error(Error::FileAccess, QStringLiteral("File already exists")));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+}
+
+// Where "a.txt" and "A.txt" name one entry, the rename gives the file its new spelling; the system's own
+// rename takes that for a rename onto itself and keeps the old one.
+void TestFileOperations::renameChangesCaseOnACaseBlindFileSystem()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("vfat"));
+    CaseBlindMount mount(dir.filePath(QStringLiteral("vfat.img")), folder);
+    if (!mount.isMounted())
+        QSKIP("cannot mount a case-blind file system here (needs root, mkfs.vfat and vfat in the kernel)");
+    const QString source = folder + QStringLiteral("/a.txt");
+    writeBytes(source, "lower");
+    writeBytes(folder + QStringLiteral("/other.txt"), "other");
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/A.TXT")));
+
+    const Status result = FileOperations::rename(source, folder + QStringLiteral("/A.txt"));
+
+    QVERIFY2(result.ok(), qPrintable(result.error().description()));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("A.txt"), QStringLiteral("other.txt")}));
+    QCOMPARE(readBytes(folder + QStringLiteral("/A.txt")), QByteArray("lower"));
+
+    // Onto another file's name in other letters is no respelling: that file stays.
+    const Status onto =
+        FileOperations::rename(folder + QStringLiteral("/A.txt"), folder + QStringLiteral("/OTHER.txt"));
+    QVERIFY(!onto.ok());
+    QCOMPARE(onto.error().number(), qint64(Error::FileAccess));
+    QCOMPARE(readBytes(folder + QStringLiteral("/other.txt")), QByteArray("other"));
+}
+
 void TestFileOperations::trashMakesMissingTrashFolder_data()
 {
     QTest::addColumn<bool>("folder");
@@ -579,6 +664,94 @@ void TestFileOperations::writeWholeWritesManyChunksAndKeepsMode()
     QCOMPARE(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("settings.dat")});
+}
+
+void TestFileOperations::replaceWithPutsTheWrittenFileInPlace()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("catalog.dat"));
+    const QString otherName = dir.filePath(QStringLiteral("other name.dat"));
+    writeBytes(target, "old content");
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QVERIFY(QFile::setPermissions(target, ownerOnly));
+    // A second name of the old file shows whether the target was written in place or replaced.
+    std::filesystem::create_hard_link(fsPath(target), fsPath(otherName));
+    QString handed;
+    QByteArray handedContent;
+
+    const Status result = FileOperations::replaceWith(target, [&](const QString& temporary) -> Status {
+        handed = temporary;
+        handedContent = readBytes(temporary);
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly) || file.write("new content") != 11)
+            return Error::fileAccess();
+        return {};
+    });
+
+    QVERIFY2(result.ok(), qPrintable(result.error().description()));
+    const QFileInfo temporary(handed);
+    QCOMPARE(temporary.absolutePath(), QFileInfo(target).absolutePath());
+    QVERIFY2(temporary.fileName().startsWith(QStringLiteral(".catalog.dat.")), qPrintable(handed));
+    QVERIFY2(temporary.fileName().endsWith(QStringLiteral(".partial")), qPrintable(handed));
+    // A new, empty file: VACUUM INTO accepts nothing else.
+    QCOMPARE(handedContent, QByteArray());
+    QCOMPARE(snapshot(dir.path()), Snapshot({{QStringLiteral("catalog.dat"), "new content"},
+                                             {QStringLiteral("other name.dat"), "old content"}}));
+    QCOMPARE(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+}
+
+void TestFileOperations::replaceWithFailureLeavesTargetWhole_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("the writer fails") << QStringLiteral("writer fails") << qint64(Error::DiskFull);
+    QTest::newRow("the writer leaves no file") << QStringLiteral("no file") << qint64(Error::FileNotFound);
+    QTest::newRow("full disk") << QStringLiteral("full disk") << qint64(Error::DiskFull);
+    QTest::newRow("immutable folder")
+        << QStringLiteral("immutable folder") << qint64(Error::PermissionDenied);
+    QTest::newRow("missing folder") << QStringLiteral("missing folder") << qint64(Error::PathNotFound);
+}
+
+void TestFileOperations::replaceWithFailureLeavesTargetWhole()
+{
+    QFETCH(QString, fault);
+    QFETCH(qint64, number);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("target"));
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<TmpfsMount> mount;
+    if (fault == QLatin1String("full disk")) {
+        mount = std::make_unique<TmpfsMount>(folder, QStringLiteral("size=64k"));
+        if (!mount->isMounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+    }
+    writeBytes(folder + QStringLiteral("/catalog.dat"), "old content");
+    std::unique_ptr<ImmutableFile> immutable;
+    if (fault == QLatin1String("immutable folder")) {
+        immutable = std::make_unique<ImmutableFile>(folder);
+        if (!immutable->isActive())
+            QSKIP("chattr +i is not possible here");
+    }
+    const QString target = fault == QLatin1String("missing folder")
+                               ? dir.filePath(QStringLiteral("gone/catalog.dat"))
+                               : folder + QStringLiteral("/catalog.dat");
+    const Snapshot before = snapshot(dir.path());
+
+    const Status result = FileOperations::replaceWith(target, [&](const QString& temporary) -> Status {
+        if (fault == QLatin1String("no file"))
+            return QFile::remove(temporary) ? Status() : Status(Error::fileAccess());
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly))
+            return Error::fileAccess();
+        const QByteArray chunk(256 * 1024, 'n');
+        if (file.write(chunk) != chunk.size() || !file.flush() || fault == QLatin1String("writer fails"))
+            return Error::diskFull();
+        return {};
+    });
+
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error().number(), number);
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestFileOperations)

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(DataFiles::templateSource(QStringLiteral("/opt/q/")),
                  QStringLiteral("/opt/q/Data/Temp.dat"));
         QCOMPARE(context.DatabaseName, QStringLiteral("default.dat"));
-        QCOMPARE(context.ConnString, m_dataPath + QStringLiteral("default.dat"));
+        QCOMPARE(DataFiles::workingCatalog(context.DataPath), m_dataPath + QStringLiteral("default.dat"));
         QCOMPARE(context.CurrentLanguage, QStringLiteral("English"));
 
         const QString settings = QString::fromUtf8(readBytes(context.SettingsFile)).remove(u'\r');
@@ -101,7 +101,8 @@ private slots:
                                           "Drag&Drop=False\nData0=1. Null\nData1=2. Null\nData2=3. Null\n"
                                           "Data3=4. Null\n"));
         QVERIFY(CatalogDatabase::checkIsCatalog(DataFiles::templateCopy(m_dataPath)).ok());
-        Result<CatalogDatabase> catalog = CatalogDatabase::open(context.ConnString);
+        Result<CatalogDatabase> catalog = CatalogDatabase::open(DataFiles::workingCatalog(context.DataPath),
+                                                                CatalogDatabase::Durability::Scratch);
         QVERIFY(catalog.ok());
         QVERIFY(catalog.value().readTree().value().isEmpty());
     }
@@ -112,7 +113,8 @@ private slots:
             FakeMessageBox boxes;
             AppContext context;
             QCOMPARE(start(boxes, context), Startup::Outcome::ShowMainWindow);
-            Result<CatalogDatabase> catalog = CatalogDatabase::open(context.ConnString);
+            Result<CatalogDatabase> catalog = CatalogDatabase::open(
+                DataFiles::workingCatalog(context.DataPath), CatalogDatabase::Durability::Scratch);
             QVERIFY(catalog.value()
                         .insertItem({QStringLiteral("K"), QStringLiteral("1#K"), {}, {}, {}, {}, {}})
                         .ok());
@@ -130,7 +132,8 @@ private slots:
         QCOMPARE(readBytes(context.SettingsFile), changed);
         QCOMPARE(context.CurrentLanguage, QStringLiteral("Chinese_S"));
         QVERIFY(!QFile::exists(DataFiles::workingCatalog(m_dataPath) + QStringLiteral("-journal")));
-        Result<CatalogDatabase> catalog = CatalogDatabase::open(context.ConnString);
+        Result<CatalogDatabase> catalog = CatalogDatabase::open(DataFiles::workingCatalog(context.DataPath),
+                                                                CatalogDatabase::Durability::Scratch);
         QVERIFY(catalog.ok());
         QVERIFY(catalog.value().itemIdsOfCategory(QStringLiteral("K")).value().isEmpty());
     }
@@ -164,7 +167,7 @@ private slots:
         qunsetenv("XDG_DATA_HOME");
         QCOMPARE(outcome, Startup::Outcome::ShowMainWindow);
         QCOMPARE(context.DataPath, xdg + QStringLiteral("/QuillnestData/"));
-        QVERIFY(QFile::exists(context.ConnString));
+        QVERIFY(QFile::exists(DataFiles::workingCatalog(context.DataPath)));
     }
 
     void failuresShowTheMainErrorBox_data()
@@ -243,7 +246,7 @@ private slots:
         first.ProgramFolder = test::programFolder() + QDir::separator();
         Startup running(first);
         QCOMPARE(running.run(), Startup::Outcome::ShowMainWindow);
-        const QByteArray catalogBefore = readBytes(first.ConnString);
+        const QByteArray catalogBefore = readBytes(DataFiles::workingCatalog(first.DataPath));
 
         FakeMessageBox boxes;
         boxes.expect(MessageBox::Ok);
@@ -251,7 +254,7 @@ private slots:
         QCOMPARE(start(boxes, second), Startup::Outcome::Exit);
         QCOMPARE(boxes.last().text, QStringLiteral("Quillnest is already running."));
         QCOMPARE(boxes.last().title, QStringLiteral("Quillnest"));
-        QCOMPARE(readBytes(first.ConnString), catalogBefore);
+        QCOMPARE(readBytes(DataFiles::workingCatalog(first.DataPath)), catalogBefore);
     }
 
     void existFileIsFalseOnlyForAMissingFileInAnExistingFolder_data()
@@ -310,7 +313,7 @@ private slots:
         AppContext context;
         QCOMPARE(start(boxes, context), Startup::Outcome::ShowMainWindow);
         QVERIFY(!QFile::exists(leftOver));
-        QVERIFY(CatalogDatabase::checkIsCatalog(context.ConnString).ok());
+        QVERIFY(CatalogDatabase::checkIsCatalog(DataFiles::workingCatalog(context.DataPath)).ok());
     }
 
     void firstRunSettingsAreOneWholeFile()

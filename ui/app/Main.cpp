@@ -3,10 +3,11 @@
 #include "platform/qt/QtPlatform.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/DataFiles.h"
 #include "startup/DataFolders.h"
 #include "startup/Startup.h"
-#include "ui/mainwindow/MainForm.h"
 #include "ui/language/QtTranslations.h"
+#include "ui/mainwindow/MainForm.h"
 
 #include <QApplication>
 
@@ -43,7 +44,7 @@ int Main(int argc, char** argv)
         return 1;
 
     CatalogSession session;
-    session.setConnString(context.ConnString);
+    session.setConnString(DataFiles::workingCatalog(context.DataPath));
     QtTranslations::apply(context.CurrentLanguage);
     MainForm window(context, session);
     desktop.setDialogParent(&window);
