@@ -1,6 +1,7 @@
 // Inserting and reading back many items through the catalog's named operations, against the bare SQLite
 // C API doing the same work in one transaction with one prepared statement.
 #include "BenchHarness.h"
+#include "startup/DataFiles.h"
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
@@ -19,7 +20,7 @@ QString freshCatalog(const QTemporaryDir& dir, const char* name)
 {
     const QString path = dir.filePath(QString::fromLatin1(name));
     QFile::remove(path);
-    QFile::copy(QStringLiteral(QUILLNEST_BUILD_DIR "/Data/Temp.dat"), path);
+    QFile::copy(DataFiles::templateSource(QStringLiteral(QUILLNEST_BUILD_DIR "/")), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
 }

@@ -19,7 +19,7 @@ int ItemListModel::rowCount(const QModelIndex& parent) const
 
 int ItemListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : kColumnCount;
 }
 
 QVariant ItemListModel::data(const QModelIndex& index, int role) const
@@ -47,7 +47,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
 
 QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_captions[section];
@@ -56,7 +56,7 @@ QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int
 
 bool ItemListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount ||
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount ||
         (role != Qt::DisplayRole && role != Qt::EditRole))
         return false;
     m_captions[section] = value.toString();

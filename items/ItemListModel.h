@@ -22,7 +22,7 @@ public:
         InsertTimeColumn,
         CommentColumn
     };
-    static constexpr int ColumnCount = 6;
+    static constexpr int kColumnCount = 6;
 
     explicit ItemListModel(QObject* parent = nullptr);
 
@@ -41,7 +41,7 @@ public:
 
 private:
     QList<ItemRecord> m_items;
-    QString m_captions[ColumnCount];
+    QString m_captions[kColumnCount];
 };
 
 } // namespace quillnest

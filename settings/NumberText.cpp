@@ -40,12 +40,12 @@ bool isOverflow(const std::string& integer, const std::string& fraction, const s
         magnitude = -static_cast<long long>(fractionNonZero) - 1;
     }
     // An exponent this long decides alone; the cap keeps the sum from overflowing.
-    constexpr long long Cap = 1'000'000'000;
+    constexpr long long kCap = 1'000'000'000;
     long long written = 0;
     for (char digit : exponent) {
         written = written * 10 + (digit - '0');
-        if (written > Cap) {
-            written = Cap;
+        if (written > kCap) {
+            written = kCap;
             break;
         }
     }

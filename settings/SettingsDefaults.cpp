@@ -1,5 +1,6 @@
 #include "settings/SettingsDefaults.h"
 
+#include "localisation/Languages.h"
 #include "platform/FileOperations.h"
 #include "settings/IniDocument.h"
 
@@ -26,7 +27,7 @@ QList<std::pair<QString, QString>> SettingsDefaults::firstRunValues()
         QStringLiteral("1440"),     QStringLiteral("1440"),
     };
     QList<std::pair<QString, QString>> values;
-    values.append({languageKey(), QStringLiteral("English")});
+    values.append({languageKey(), QString(Languages::defaultLanguage().name)});
     for (int index = 0; index < kColumnWidthCount; ++index)
         values.append({columnWidthKey(index), widths.at(std::size_t(index))});
     values.append({showItemInfoKey(), QStringLiteral("False")});

@@ -10,7 +10,7 @@ namespace quillnest {
 bool ConnectDatabase(const AppContext& context)
 {
     // Opening alone proves nothing: SQLite opens any file and reads it only when asked, so the check also
-    // asks for the catalog's tables.
+    // reads every page and compares the three tables and their columns with the catalog's own.
     const Status catalog = CatalogDatabase::checkIsCatalog(DataFiles::templateCopy(context.DataPath));
     if (catalog)
         return true;

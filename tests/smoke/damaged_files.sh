@@ -28,15 +28,23 @@ wait_for_end() {
     pid=
 }
 
-# Opens the window with the data folder prepared by the case, then closes it through File, Exit and No.
+# Opens the window with the data folder prepared by the case, then closes it through File, Exit and No. With
+# "told" as the third argument the start first says what it found, in a box that is answered with Enter.
 opens_and_closes() {
-    local name=$1 program=$2
+    local name=$1 program=$2 told=${3:-}
     APPDATA=$work/$name "$program" &
     pid=$!
+    if [ -n "$told" ]; then
+        local notice
+        notice=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillnest$' | head -n 1) ||
+            fail "$name: the start did not say what it found"
+        xdotool windowfocus --sync "$notice"
+        sleep 0.3
+        xdotool key Return
+    fi
     local window
     window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillnest Pro$' | head -n 1) ||
         fail "$name: the main window did not appear"
-    # A start with a damaged settings file may say so first; the window is there all the same.
     xdotool windowfocus --sync "$window"
     sleep 0.5
     xdotool key --clearmodifiers alt+f
@@ -57,8 +65,12 @@ data() {
     echo "$work/$1/QuillnestData"
 }
 
-head -c 4096 /dev/urandom >"$(data binary-settings)/Quillnest.dat"
-opens_and_closes binary-settings "$binary"
+# A settings file that is no text is said once and left as it is.
+settings=$(data binary-settings)/Quillnest.dat
+{ printf '[USER INFO]\nLanguage=English\n\0\0'; head -c 4096 /dev/urandom; } >"$settings"
+before=$(sha256sum <"$settings")
+opens_and_closes binary-settings "$binary" told
+[ "$(sha256sum <"$settings")" = "$before" ] || fail "binary-settings: the settings file was written over"
 
 : >"$(data empty-lock)/Quillnest.lock"
 opens_and_closes empty-lock "$binary"
@@ -74,6 +86,7 @@ cp -r "$(dirname "$binary")/Data" "$(dirname "$binary")/Lang" "$program/"
 size=$(stat -c %s "$program/Data/Temp.dat")
 [ "$size" -gt 4096 ] || fail "the template has a single page: cannot corrupt one of its pages"
 printf 'damaged page %.0s' $(seq 1 300) | dd of="$program/Data/Temp.dat" bs=1 seek=$((size - 4096)) conv=notrunc status=none
+mkdir -p "$work/corrupt-template"
 APPDATA=$work/corrupt-template "$program/$(basename "$binary")" &
 pid=$!
 box=$(timeout 60 xdotool search --sync --onlyvisible --name '^ConnectDatabase Error$' | head -n 1) ||

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "TmpfsMount.h"
+#include "startup/DataFiles.h"
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 #include "support/ImmutableFile.h"
@@ -108,7 +109,7 @@ private slots:
         // A folder of its own for each test, so listings show only what the test made.
         m_dir = std::make_unique<QTemporaryDir>();
         m_path = m_dir->filePath(QStringLiteral("catalog.dat"));
-        QVERIFY(QFile::copy(test::programFolder() + QStringLiteral("/Data/Temp.dat"), m_path));
+        QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), m_path));
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -521,7 +522,8 @@ private slots:
         const QString target =
             fault == QLatin1String("own file") ? m_path : folder + QStringLiteral("/slot.dat");
         if (fault != QLatin1String("own file"))
-            QVERIFY(QFile::copy(test::programFolder() + QStringLiteral("/Data/Temp.dat"), target));
+            QVERIFY(
+                QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), target));
         std::unique_ptr<ImmutableFile> immutable;
         if (fault == QLatin1String("immutable folder")) {
             immutable = std::make_unique<ImmutableFile>(folder);

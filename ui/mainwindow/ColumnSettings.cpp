@@ -14,9 +14,9 @@ namespace quillnest {
 namespace {
 
 // Column widths the list has before the settings are read, in twips.
-constexpr std::array<double, ItemListModel::ColumnCount> kDesignColumnWidths = {300,      1874.835, 2234.835,
-                                                                                7409.764, 1440,     1440};
-static_assert(ItemListModel::ColumnCount == Settings::kColumnWidthCount + 1,
+constexpr std::array<double, ItemListModel::kColumnCount> kDesignColumnWidths = {300,      1874.835, 2234.835,
+                                                                                 7409.764, 1440,     1440};
+static_assert(ItemListModel::kColumnCount == Settings::kColumnWidthCount + 1,
               "the settings keep the widths of every column but the first");
 
 double twipsToPixels(const QWidget* widget)
@@ -32,7 +32,7 @@ void ColumnSettings::read(AppContext& context, QTreeView* list, QAction* showIte
     (void)context.settings.read();
     const double factor = twipsToPixels(list);
     list->setColumnWidth(0, int(kDesignColumnWidths[0] * factor));
-    for (int column = 1; column < ItemListModel::ColumnCount; ++column) {
+    for (int column = 1; column < ItemListModel::kColumnCount; ++column) {
         const std::optional<qint16> twips = context.settings.columnWidth(column - 1).twips;
         // A width that does not fit, or a negative one, is refused like the list control refuses it: the
         // column keeps the width it has.
@@ -50,7 +50,7 @@ void ColumnSettings::write(AppContext& context, const QTreeView* list, const QAc
 {
     const double factor = twipsToPixels(list);
     std::array<double, Settings::kColumnWidthCount> widths{};
-    for (int column = 1; column < ItemListModel::ColumnCount; ++column)
+    for (int column = 1; column < ItemListModel::kColumnCount; ++column)
         widths.at(std::size_t(column - 1)) = list->columnWidth(column) / factor;
     // Settings writes are not reported: the window closes all the same.
     (void)context.settings.writeListState(widths, showItemInfo && showItemInfo->isChecked(),

@@ -1,8 +1,6 @@
 #include "ui/mainwindow/LanguageMenuCommands.h"
 
 #include "localisation/Languages.h"
-#include "settings/IniFile.h"
-#include "settings/SettingsDefaults.h"
 #include "startup/AppContext.h"
 #include "ui/language/QtTranslations.h"
 #include "ui/language/ReadLanguage.h"
@@ -24,8 +22,7 @@ void LanguageMenuCommands::chooseLanguage(MainForm& window, const QString& langu
     context.CurrentLanguage = language;
     QtTranslations::apply(language);
     ReadLanguage(&window, context);
-    (void)IniFile::writeIniValue(SettingsDefaults::firstRunSection(), QStringLiteral("Language"), language,
-                                 context.SettingsFile);
+    (void)context.settings.writeLanguage(language);
 }
 
 } // namespace quillnest

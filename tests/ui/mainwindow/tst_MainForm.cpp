@@ -3,6 +3,7 @@
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsDefaults.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/Startup.h"
@@ -25,7 +26,7 @@ using namespace quillnest;
 
 namespace {
 
-const QString kUserInfo = QStringLiteral("USER INFO");
+const QString kUserInfo = SettingsDefaults::firstRunSection();
 
 } // namespace
 
