@@ -75,6 +75,8 @@ int QtMessageBox::answerFor(QMessageBox::StandardButton button, int style)
 int QtMessageBox::show(const QString& text, int style, const QString& title)
 {
     QMessageBox box(iconFor(style), title, text, buttonsFor(style), m_parent);
+    // Texts carry file names, paths and the user's own words: shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(escapeButtonFor(style));
     box.exec();
     return answerFor(box.standardButton(box.clickedButton()), style);

@@ -8,6 +8,7 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPlatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -50,6 +52,7 @@ private slots:
     void randomSourceRepeatsPerSeedAndStaysInRange();
     void messageBoxStyles_data();
     void messageBoxStyles();
+    void messageBoxShowsTextAsItIs();
     void clipboardRoundTrip();
     void clipboardIgnoresWhatIsNoLocalFile();
     void platformHandsOutEverySeam();
@@ -194,6 +197,26 @@ void TestQtSeams::messageBoxStyles()
         if (buttons.testFlag(button))
             QCOMPARE(QtMessageBox::answerFor(button, style), answer);
     }
+}
+
+void TestQtSeams::messageBoxShowsTextAsItIs()
+{
+    // A file named like markup is shown by its name.
+    const QString text = QStringLiteral("Cannot open <img src=x>&amp; <b>report</b>.txt");
+    QtMessageBox boxes(nullptr);
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        format = box->textFormat();
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(boxes.show(text, MessageBox::OkOnly | MessageBox::Information, QStringLiteral("Quillnest")),
+             int(MessageBox::Ok));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
 }
 
 void TestQtSeams::clipboardRoundTrip()
