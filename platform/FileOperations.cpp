@@ -170,43 +170,38 @@ public:
     bool createNew(const fs::path& path)
     {
 #ifdef Q_OS_WIN
-        m_handle = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        return openWith(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY);
 #else
-        m_handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return openWith(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
 #endif
-        return m_handle >= 0;
     }
 
-    // An existing file, emptied.
     bool openForWriting(const fs::path& path)
     {
 #ifdef Q_OS_WIN
-        m_handle = ::_wopen(path.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY);
+        return openWith(path, _O_WRONLY | _O_TRUNC | _O_BINARY);
 #else
-        m_handle = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return openWith(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
 #endif
-        return m_handle >= 0;
     }
 
     // Enough access to flush the file, also when its mode makes it read-only.
     bool openForFlushing(const fs::path& path)
     {
 #ifdef Q_OS_WIN
-        m_handle = ::_wopen(path.c_str(), _O_RDWR | _O_BINARY);
+        return openWith(path, _O_RDWR | _O_BINARY);
 #else
-        m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        return openForReading(path);
 #endif
-        return m_handle >= 0;
     }
 
     bool openForReading(const fs::path& path)
     {
 #ifdef Q_OS_WIN
-        m_handle = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+        return openWith(path, _O_RDONLY | _O_BINARY);
 #else
-        m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        return openWith(path, O_RDONLY | O_CLOEXEC);
 #endif
-        return m_handle >= 0;
     }
 
     // Up to size bytes; 0 at the end of the file, -1 on a failure.
@@ -262,6 +257,16 @@ public:
     }
 
 private:
+    bool openWith(const fs::path& path, int flags)
+    {
+#ifdef Q_OS_WIN
+        m_handle = ::_wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
+#else
+        m_handle = ::open(path.c_str(), flags, 0666);
+#endif
+        return m_handle >= 0;
+    }
+
     bool closeHandle()
     {
         if (m_handle < 0)

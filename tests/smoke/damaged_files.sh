@@ -4,29 +4,8 @@
 # and ends. Run under xvfb-run.
 set -euo pipefail
 binary=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-unset QT_QPA_PLATFORM
-
-fail() {
-    echo "smoke: $*" >&2
-    exit 1
-}
-
-wait_for_end() {
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "$1: the program still runs"
-    wait "$pid" || true
-    pid=
-}
+# shellcheck source=tests/smoke/common.sh
+. "$(dirname "$0")/common.sh"
 
 # Opens the window with the data folder prepared by the case, then closes it through File, Exit and No. With
 # "told" as the third argument the start first says what it found, in a box that is answered with Enter.
@@ -56,7 +35,7 @@ opens_and_closes() {
     xdotool windowfocus --sync "$question"
     sleep 0.3
     xdotool key n
-    wait_for_end "$name"
+    wait_for_end "$name" || fail "$name: the program ended with status $?"
     echo "smoke: $name: opened and closed"
 }
 
@@ -95,5 +74,5 @@ xdotool search --onlyvisible --name '^Quillnest Pro$' >/dev/null && fail "corrup
 xdotool windowfocus --sync "$box"
 sleep 0.3
 xdotool key Return
-wait_for_end corrupt-template
+wait_for_end corrupt-template || true
 echo "smoke: corrupt-template: told and ended"

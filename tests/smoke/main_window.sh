@@ -3,23 +3,12 @@
 # the way a person does: File, Exit, and No to the save question. Run under xvfb-run.
 set -euo pipefail
 binary=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/smoke/common.sh
+. "$(dirname "$0")/common.sh"
 
 export APPDATA=$work
-unset QT_QPA_PLATFORM
 "$binary" &
 pid=$!
-
-fail() {
-    echo "smoke: $*" >&2
-    exit 1
-}
 
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillnest Pro$' | head -n 1) ||
     fail "the main window did not appear"
@@ -47,15 +36,7 @@ xdotool windowfocus --sync "$question"
 sleep 0.3
 xdotool key n
 
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    fail "the program still runs after the close"
-fi
-wait "$pid" || fail "the program ended with status $?"
-pid=
+wait_for_end "after the close" || fail "the program ended with status $?"
 grep -q '^DefineName_Length= ' "$settings" || fail "closing did not write the column widths"
 grep -q '^ShowItemInfo=False' "$settings" || fail "closing did not write the check marks"
 echo "smoke: main window opened and closed"
