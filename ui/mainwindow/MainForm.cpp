@@ -18,6 +18,8 @@
 #include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
 #include "ui/mainwindow/SplitterBar.h"
+#include "ui/tree/CategoryDelegate.h"
+#include "ui/tree/CategoryTreeInteraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +47,7 @@ MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent
     m_menus = std::make_unique<MainMenus>(this);
     buildPanes();
     buildStatusBar();
+    m_categoryInteraction = new CategoryTreeInteraction(*this);
     connectMenus();
 
     const double factor = twipsToPixels();
@@ -57,6 +60,14 @@ MainForm::~MainForm()
 {
     // Destroying the panes moves the focus; by then this window can no longer take the news.
     disconnect(qApp, nullptr, this, nullptr);
+    // The tree's event filter goes before the tree, which sends events while it is torn down.
+    delete m_categoryInteraction;
+    m_categoryInteraction = nullptr;
+}
+
+QWidget* MainForm::focusHolder() const
+{
+    return m_focusHolder;
 }
 
 double MainForm::twipsToPixels() const
@@ -83,6 +94,9 @@ void MainForm::buildPanes()
     m_tree->setProperty("tag", QStringLiteral("40"));
     m_tree->setHeaderHidden(true);
     m_tree->setAccessibleName(QStringLiteral("Categories"));
+    m_tree->setModel(&m_session.tree());
+    m_categoryDelegate = new CategoryDelegate(m_tree);
+    m_tree->setItemDelegate(m_categoryDelegate);
 
     m_splitter = new SplitterBar(client);
     m_splitter->setObjectName(QStringLiteral("Picture1"));

@@ -15,6 +15,8 @@ namespace quillnest {
 
 struct AppContext;
 class CatalogSession;
+class CategoryDelegate;
+class CategoryTreeInteraction;
 class MainMenus;
 class SplitterBar;
 
@@ -31,6 +33,10 @@ public:
     CatalogSession& session() const { return m_session; }
     MainMenus& menus() const { return *m_menus; }
     QTreeView* tree() const { return m_tree; }
+    CategoryTreeInteraction& categoryInteraction() const { return *m_categoryInteraction; }
+    CategoryDelegate& categoryDelegate() const { return *m_categoryDelegate; }
+    // The box that holds the keyboard focus when neither pane should have it.
+    QWidget* focusHolder() const;
     QTreeView* list() const { return m_list; }
 
     bool showItemInfoOn() const { return m_showItemInfoOn; }
@@ -80,6 +86,8 @@ private:
     CommandRegistry m_commands;
     std::unique_ptr<MainMenus> m_menus;
     QTreeView* m_tree = nullptr;
+    CategoryDelegate* m_categoryDelegate = nullptr;
+    CategoryTreeInteraction* m_categoryInteraction = nullptr;
     QTreeView* m_list = nullptr;
     SplitterBar* m_splitter = nullptr;
     QLineEdit* m_focusHolder = nullptr;

@@ -1,0 +1,193 @@
+#include "FakePlatform.h"
+#include "TestPaths.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "startup/Startup.h"
+#include "tree/CategoryTreeModel.h"
+#include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenus.h"
+#include "ui/tree/CategoryTreeInteraction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace quillnest;
+
+class TestCategoryTreeInteraction : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<test::FakePlatform> m_fakes;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<Startup> m_startup;
+    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<MainForm> m_window;
+
+    CategoryTreeModel& tree() { return m_session->tree(); }
+    QString panel(StatusPanels::Panel which) const { return m_session->panels().text(which); }
+    QModelIndex node(const char* key) { return tree().indexOfKey(QLatin1String(key)); }
+    QPoint centreOf(const QModelIndex& index) const { return m_window->tree()->visualRect(index).center(); }
+
+private slots:
+    void init()
+    {
+        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
+                                                QString::fromLatin1(QTest::currentDataTag()));
+        QDir().mkpath(appData);
+        qputenv("APPDATA", appData.toUtf8());
+        m_fakes = std::make_unique<test::FakePlatform>();
+        m_context = std::make_unique<AppContext>();
+        m_context->platform = m_fakes->platform();
+        m_context->ProgramFolder = test::programFolder() + QDir::separator();
+        m_startup = std::make_unique<Startup>(*m_context);
+        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
+        m_session = std::make_unique<CatalogSession>();
+        // Music > Live > Encores, and Photos beside Music.
+        QVERIFY(tree()
+                    .appendNode(CategoryTreeModel::topLevelParent(), QStringLiteral("Kmusic_"),
+                                QStringLiteral("Music"))
+                    .isValid());
+        QVERIFY(tree()
+                    .appendNode(QStringLiteral("Kmusic_"), QStringLiteral("Klive_"), QStringLiteral("Live"))
+                    .isValid());
+        QVERIFY(tree()
+                    .appendNode(QStringLiteral("Klive_"), QStringLiteral("Kencores_"),
+                                QStringLiteral("Encores <b>"))
+                    .isValid());
+        QVERIFY(tree()
+                    .appendNode(CategoryTreeModel::topLevelParent(), QStringLiteral("Kphotos_"),
+                                QStringLiteral("Photos"))
+                    .isValid());
+        m_window = std::make_unique<MainForm>(*m_context, *m_session);
+        m_window->tree()->expandAll();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_session->setDataSaved(true);
+        m_window.reset();
+        m_session.reset();
+        m_startup.reset();
+        m_context.reset();
+        m_fakes.reset();
+    }
+
+    void aClickMakesTheCategoryCurrent()
+    {
+        m_window->menus().setItemCommandsEnabled(true);
+        m_session->setCurrentItem(QStringLiteral("3#Kmusic_"));
+        QTest::mouseClick(m_window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kencores_")));
+        QCOMPARE(panel(StatusPanels::CategoryPath), QStringLiteral("Category : Music\\Live\\Encores <b>"));
+        QCOMPARE(panel(StatusPanels::CategoryKey), QStringLiteral("Kencores_"));
+        QCOMPARE(panel(StatusPanels::ObjectCount), QStringLiteral("0 Objects"));
+        QVERIFY(!m_window->menus().toolbarButton(6)->isEnabled());
+        QVERIFY(m_session->CurrentItem().isEmpty());
+    }
+
+    void aRightPressMakesTheCategoryCurrentForTheMenu()
+    {
+        QTest::mouseClick(m_window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kphotos_")));
+        QTest::mousePress(m_window->tree()->viewport(), Qt::RightButton, {}, centreOf(node("Klive_")));
+        // The name alone, not the path; the key is the one of the category pressed.
+        QCOMPARE(panel(StatusPanels::CategoryPath), QStringLiteral("Category : Live"));
+        QCOMPARE(panel(StatusPanels::CategoryKey), QStringLiteral("Klive_"));
+        QCOMPARE(m_window->tree()->currentIndex(), node("Klive_"));
+        QVERIFY(!m_window->categoryInteraction().clickedNode().isValid());
+        QTest::mouseRelease(m_window->tree()->viewport(), Qt::RightButton, {}, centreOf(node("Klive_")));
+        QMenu* menu = m_window->menus().menu(QStringLiteral("meu_Category"));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    }
+
+    void aPressOnEmptySpaceLeavesNoCategory()
+    {
+        QTest::mouseClick(m_window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kmusic_")));
+        const QPoint below(5, m_window->tree()->viewport()->height() - 3);
+        QVERIFY(!m_window->tree()->indexAt(below).isValid());
+        QTest::mousePress(m_window->tree()->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(panel(StatusPanels::CategoryPath), QStringLiteral("Category : "));
+        QCOMPARE(panel(StatusPanels::CategoryKey), QString());
+        QCOMPARE(panel(StatusPanels::ObjectCount), QStringLiteral("0 Objects"));
+        QVERIFY(m_window->tree()->selectionModel()->selectedIndexes().isEmpty());
+        QTest::mouseRelease(m_window->tree()->viewport(), Qt::LeftButton, {}, below);
+    }
+
+    void keysRunTheirCommands_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("F2 renames") << int(Qt::Key_F2) << int(Qt::NoModifier)
+                                    << QStringLiteral("startCategoryRename");
+        QTest::newRow("Delete deletes")
+            << int(Qt::Key_Delete) << int(Qt::NoModifier) << QStringLiteral("meu_Remove");
+        QTest::newRow("Ctrl+F finds")
+            << int(Qt::Key_F) << int(Qt::ControlModifier) << QStringLiteral("findInCategories");
+        QTest::newRow("F alone does nothing") << int(Qt::Key_F) << int(Qt::NoModifier) << QString();
+        QTest::newRow("Ctrl+Shift+F does nothing")
+            << int(Qt::Key_F) << int(Qt::ControlModifier | Qt::ShiftModifier) << QString();
+    }
+
+    void keysRunTheirCommands()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, command);
+        QStringList ran;
+        for (const QString& name : {QStringLiteral("startCategoryRename"), QStringLiteral("meu_Remove"),
+                                    QStringLiteral("findInCategories")})
+            QVERIFY(m_window->setCommand(name, [&ran, name] { ran << name; }));
+        m_window->tree()->setCurrentIndex(node("Klive_"));
+        m_window->tree()->setFocus();
+        QTest::keyClick(m_window->tree(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ran, command.isEmpty() ? QStringList() : QStringList{command});
+    }
+
+    void draggingACategoryMovesItUnderTheTarget_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("onto another root") << "Klive_"
+                                           << "Kphotos_" << true;
+        QTest::newRow("a root onto another") << "Kphotos_"
+                                             << "Kencores_" << true;
+        QTest::newRow("onto itself") << "Klive_"
+                                     << "Klive_" << false;
+        QTest::newRow("onto its own child") << "Kmusic_"
+                                            << "Kencores_" << false;
+    }
+
+    void draggingACategoryMovesItUnderTheTarget()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QString, target);
+        QFETCH(bool, moves);
+        m_session->setDataSaved(true);
+        const QList<TreeRow> before = tree().rowsDepthFirst();
+        QCOMPARE(m_window->categoryInteraction().dropCategory(dragged, tree().indexOfKey(target)), moves);
+        if (!moves) {
+            QCOMPARE(tree().rowsDepthFirst(), before);
+            QVERIFY(m_session->DataSaved());
+            return;
+        }
+        const QModelIndex moved = tree().indexOfKey(dragged);
+        QCOMPARE(tree().parent(moved), tree().indexOfKey(target));
+        QCOMPARE(moved.row(), tree().rowCount(tree().indexOfKey(target)) - 1);
+        // Every key stays, so the items stay with their categories.
+        QCOMPARE(tree().nodeCount(), 4);
+        QVERIFY(!m_session->DataSaved());
+    }
+};
+
+QTEST_MAIN(TestCategoryTreeInteraction)
+#include "tst_CategoryTreeInteraction.moc"

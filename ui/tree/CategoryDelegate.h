@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QIcon>
+#include <QStyledItemDelegate>
+#include <functional>
+
+namespace quillnest {
+
+// Draws a category with its two pictures (a closed folder, an open one while selected) and hands the end
+// of a rename to the rename rule: a name the rule refuses never reaches the model, so the node keeps its
+// previous name.
+class CategoryDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    // Whether the node may take the typed name; it also updates whatever follows an accepted rename.
+    using RenameRule = std::function<bool(const QModelIndex& node, const QString& typed)>;
+
+    explicit CategoryDelegate(QObject* parent = nullptr);
+
+    void setRenameRule(RenameRule rule) { m_rule = std::move(rule); }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    RenameRule m_rule;
+    QIcon m_icon;
+};
+
+} // namespace quillnest
