@@ -140,6 +140,14 @@ bool CategoryEditing::OnAfterLabelEdit(const QModelIndex& node, const QString& n
     return true;
 }
 
+bool CategoryEditing::moveCategory(const QModelIndex& node, const QModelIndex& target)
+{
+    if (!m_session.tree().moveNode(node, target))
+        return false;
+    m_session.setDataSaved(false);
+    return true;
+}
+
 bool CategoryEditing::DeleteCategoryItems(const QModelIndex& node)
 {
     Result<CatalogDatabase> opened =

@@ -49,6 +49,11 @@ public:
     bool DeleteCategory(const QModelIndex& selected,
                         const std::function<void(bool enabled)>& setControlsEnabled);
 
+    // A category dragged onto another becomes its last child, with everything below it. Refused (false,
+    // nothing changes) onto itself or below itself. A move is a change of the catalog: DataSaved becomes
+    // false.
+    bool moveCategory(const QModelIndex& node, const QModelIndex& target);
+
 private:
     enum class Place
     {

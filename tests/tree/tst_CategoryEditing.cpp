@@ -375,6 +375,17 @@ private slots:
         QVERIFY(m_session->DataSaved());
     }
 
+    void moveMarksTheCatalogChanged()
+    {
+        buildSmallTree();
+        m_session->setDataSaved(true);
+        QVERIFY(!m_editing->moveCategory(node("B"), node("B2")));
+        QVERIFY(m_session->DataSaved());
+        QVERIFY(m_editing->moveCategory(node("A"), node("B1")));
+        QCOMPARE(keysUnder(tree(), node("B1")), QStringList{QStringLiteral("A")});
+        QVERIFY(!m_session->DataSaved());
+    }
+
     void deleteTakesTheSubtreeAndItsItemsOnly()
     {
         // S1, then T with T1 (T11 below it) and T2, then S2.
