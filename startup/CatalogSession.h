@@ -2,6 +2,7 @@
 
 #include "items/ItemListModel.h"
 #include "startup/StatusPanels.h"
+#include "tree/CategoryKeys.h"
 #include "tree/CategoryTreeModel.h"
 
 #include <QObject>
@@ -21,6 +22,8 @@ public:
     // The categories; the only record of them until the catalog is saved into a slot.
     CategoryTreeModel& tree() { return m_tree; }
     const CategoryTreeModel& tree() const { return m_tree; }
+    // The maker of category keys, one for the run so that its generator is seeded once.
+    CategoryKeys& keys() { return m_keys; }
     // The item list's rows: the items of the category the list shows.
     ItemListModel& items() { return m_items; }
     const ItemListModel& items() const { return m_items; }
@@ -51,6 +54,7 @@ signals:
 
 private:
     CategoryTreeModel m_tree;
+    CategoryKeys m_keys;
     ItemListModel m_items;
     StatusPanels m_panels;
     QString m_connString;

@@ -110,7 +110,7 @@ QVariant CategoryTreeModel::data(const QModelIndex& index, int role) const
 
 bool CategoryTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || (role != Qt::EditRole && role != Qt::DisplayRole))
+    if (!index.isValid() || index.model() != this || (role != Qt::EditRole && role != Qt::DisplayRole))
         return false;
     Node* node = nodeOf(index);
     const QString text = value.toString();

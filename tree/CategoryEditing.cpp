@@ -1,0 +1,212 @@
+#include "tree/CategoryEditing.h"
+
+#include "localisation/LanguageFiles.h"
+#include "localisation/Messages.h"
+#include "platform/MessageBox.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "storage/CatalogBatch.h"
+#include "storage/CatalogDatabase.h"
+
+#include <QScopeGuard>
+#include <vector>
+
+namespace quillnest {
+
+namespace {
+
+constexpr int kMessageDeleteQuestion = 6;
+constexpr int kMessageSelectCategory = 12;
+constexpr int kMessageNoNodeSelected = 19;
+
+QString categoryText(const QString& name)
+{
+    return QStringLiteral("Category : ") + name;
+}
+
+} // namespace
+
+CategoryEditing::CategoryEditing(const AppContext& ctx, CatalogSession& session)
+    : m_ctx(ctx)
+    , m_session(session)
+{}
+
+void CategoryEditing::showNewCategory(const QModelIndex& node)
+{
+    const CategoryTreeModel& tree = m_session.tree();
+    m_session.panels().setText(StatusPanels::CategoryPath, categoryText(tree.textOf(node)));
+    m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
+    m_session.items().clear();
+}
+
+QModelIndex CategoryEditing::addSibling(const QModelIndex& selected, Place place)
+{
+    const auto markUnsaved = qScopeGuard([this] { m_session.setDataSaved(false); });
+    CategoryTreeModel& tree = m_session.tree();
+    if (!selected.isValid() && place != Place::Last)
+        return addLastSibling(selected);
+    const QString key = m_session.keys().GetNextKey(m_ctx, tree);
+    if (key.isEmpty())
+        return {};
+    QModelIndex node;
+    if (selected.isValid()) {
+        int row = -1;
+        switch (place) {
+        case Place::First:
+            row = 0;
+            break;
+        case Place::Previous:
+            row = selected.row();
+            break;
+        case Place::Next:
+            row = selected.row() + 1;
+            break;
+        case Place::Last:
+            break;
+        }
+        node = tree.insertNode(selected.parent(), row, key, newCategoryName());
+    }
+    if (!node.isValid() && place == Place::Last)
+        node = tree.insertNode({}, -1, key, newCategoryName());
+    if (node.isValid())
+        showNewCategory(node);
+    return node;
+}
+
+QModelIndex CategoryEditing::addFirstSibling(const QModelIndex& selected)
+{
+    return addSibling(selected, Place::First);
+}
+
+QModelIndex CategoryEditing::addPreviousSibling(const QModelIndex& selected)
+{
+    return addSibling(selected, Place::Previous);
+}
+
+QModelIndex CategoryEditing::addNextSibling(const QModelIndex& selected)
+{
+    return addSibling(selected, Place::Next);
+}
+
+QModelIndex CategoryEditing::addLastSibling(const QModelIndex& selected)
+{
+    return addSibling(selected, Place::Last);
+}
+
+QModelIndex CategoryEditing::addChildCategory(const QModelIndex& selected)
+{
+    const auto markUnsaved = qScopeGuard([this] { m_session.setDataSaved(false); });
+    CategoryTreeModel& tree = m_session.tree();
+    if (tree.isEmpty())
+        return addLastSibling(selected);
+    if (m_session.panels().currentCategory().isEmpty()) {
+        // Messages::show titles every box with the product name alone; this one names the command too.
+        QString text = LanguageFiles::GetMessageText(m_ctx, kMessageSelectCategory);
+        if (text.isEmpty())
+            text = QStringLiteral("Please select a category at first!");
+        if (m_ctx.platform.messageBox != nullptr) {
+            m_ctx.platform.messageBox->show(text, MessageBox::OkOnly | MessageBox::Information,
+                                            m_ctx.ProductName + QStringLiteral(" (AddChild)"));
+        }
+        return {};
+    }
+    if (!selected.isValid())
+        return {};
+    const QString key = m_session.keys().GetNextKey(m_ctx, tree);
+    if (key.isEmpty())
+        return {};
+    const QModelIndex node = tree.insertNode(selected, -1, key, newCategoryName());
+    if (node.isValid())
+        showNewCategory(node);
+    return node;
+}
+
+bool CategoryEditing::acceptsName(const QString& text)
+{
+    const qsizetype length = text.trimmed().size();
+    return length >= 1 && length <= kMaxNameLength;
+}
+
+bool CategoryEditing::OnAfterLabelEdit(const QModelIndex& node, const QString& newText)
+{
+    if (!acceptsName(newText))
+        return false;
+    CategoryTreeModel& tree = m_session.tree();
+    if (node.isValid() && !tree.isEmpty()) {
+        tree.setData(node, newText);
+        m_session.panels().setText(StatusPanels::CategoryPath, categoryText(newText));
+        m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
+    }
+    return true;
+}
+
+bool CategoryEditing::moveCategory(const QModelIndex& node, const QModelIndex& target)
+{
+    if (!m_session.tree().moveNode(node, target))
+        return false;
+    m_session.setDataSaved(false);
+    return true;
+}
+
+bool CategoryEditing::DeleteCategoryItems(const QModelIndex& node)
+{
+    Result<CatalogDatabase> opened =
+        CatalogDatabase::open(m_session.ConnString(), CatalogDatabase::Durability::Scratch);
+    if (!opened)
+        return false;
+    CatalogDatabase& catalog = opened.value();
+    CatalogBatch batch(catalog);
+    const CategoryTreeModel& tree = m_session.tree();
+    // Depth first in display order without recursion: a folder import can nest deeply.
+    std::vector<QModelIndex> pending{node};
+    while (!pending.empty()) {
+        const QModelIndex current = pending.back();
+        pending.pop_back();
+        if (!catalog.deleteCategoryItems(tree.keyOf(current)))
+            return false;
+        m_session.panels().setText(StatusPanels::CategoryPath,
+                                   QStringLiteral("Delete Node -> ") + tree.textOf(current));
+        for (int row = tree.rowCount(current) - 1; row >= 0; --row)
+            pending.push_back(tree.index(row, 0, current));
+    }
+    return bool(batch.commit());
+}
+
+bool CategoryEditing::DeleteCategory(const QModelIndex& selected,
+                                     const std::function<void(bool enabled)>& setControlsEnabled)
+{
+    const auto markUnsaved = qScopeGuard([this] { m_session.setDataSaved(false); });
+    if (m_session.panels().currentCategory().isEmpty()) {
+        Messages::show(m_ctx, kMessageNoNodeSelected,
+                       QStringLiteral("No nodes selected. You need to select files for this operation."),
+                       MessageBox::OkOnly | MessageBox::Information);
+        return false;
+    }
+    const int answer = Messages::show(
+        m_ctx, kMessageDeleteQuestion,
+        QStringLiteral(
+            "Delete Category and all it's sub-categories ? (don't delete the original of the file)"),
+        MessageBox::YesNo | MessageBox::Question);
+    if (answer != MessageBox::Yes || !selected.isValid())
+        return false;
+    {
+        if (setControlsEnabled)
+            setControlsEnabled(false);
+        const auto enableAgain = qScopeGuard([&setControlsEnabled] {
+            if (setControlsEnabled)
+                setControlsEnabled(true);
+        });
+        if (!DeleteCategoryItems(selected))
+            return false;
+    }
+    CategoryTreeModel& tree = m_session.tree();
+    if (!tree.removeNode(selected))
+        return false;
+    m_session.items().clear();
+    m_session.panels().setText(StatusPanels::CategoryPath, categoryText(QString()));
+    m_session.panels().setText(StatusPanels::CategoryKey, QString());
+    m_session.panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(0));
+    return true;
+}
+
+} // namespace quillnest

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QString>
+#include <functional>
+
+namespace quillnest {
+
+struct AppContext;
+class CatalogSession;
+
+// The category commands: the five adds, the rename's check and the delete. The window hands in the tree
+// view's selected node and does what the result asks (select and edit the new node, move the focus); the
+// tree, the status panels, the item list and DataSaved change here.
+class CategoryEditing
+{
+public:
+    // The name of a new category; the trailing space is lost when the catalog is saved and loaded again.
+    static QString newCategoryName() { return QStringLiteral("New Category "); }
+    static constexpr int kMaxNameLength = 254;
+
+    CategoryEditing(const AppContext& ctx, CatalogSession& session);
+
+    // Each add returns the new node, which the window selects, scrolls to and starts editing; an invalid
+    // index when nothing was added. Every add leaves DataSaved false, whatever it did.
+    //
+    // Without a selected node the first three fall back to addLastSibling. addLastSibling without a
+    // selected node, or when the add beside it fails, adds the last top-level category. addChildCategory on
+    // an empty tree is addLastSibling; without a current category it shows "Please select a category at
+    // first!" and adds nothing.
+    QModelIndex addFirstSibling(const QModelIndex& selected);
+    QModelIndex addPreviousSibling(const QModelIndex& selected);
+    QModelIndex addNextSibling(const QModelIndex& selected);
+    QModelIndex addLastSibling(const QModelIndex& selected);
+    QModelIndex addChildCategory(const QModelIndex& selected);
+
+    // A name is accepted when it has 1 to 254 characters without its leading and trailing spaces.
+    static bool acceptsName(const QString& text);
+    // The end of an in-place rename. When the text is accepted the node takes it as typed and becomes the
+    // current category; otherwise nothing changes and the editor keeps the old name. DataSaved is left alone:
+    // every way into an edit has cleared it.
+    bool OnAfterLabelEdit(const QModelIndex& node, const QString& newText);
+
+    // Deletes the selected category, everything below it and all their items, after the user's yes. Without
+    // a current category it says so and stops. While the items are deleted the window's menus and controls
+    // are switched off through `setControlsEnabled`, and always switched on again. Any failure ends it
+    // silently; item rows deleted before it stay deleted. Returns whether the category was removed; the
+    // window then moves the focus to its focus box. Leaves DataSaved false, whatever it did.
+    bool DeleteCategory(const QModelIndex& selected,
+                        const std::function<void(bool enabled)>& setControlsEnabled);
+
+    // A category dragged onto another becomes its last child, with everything below it. Refused (false,
+    // nothing changes) onto itself or below itself. A move is a change of the catalog: DataSaved becomes
+    // false.
+    bool moveCategory(const QModelIndex& node, const QModelIndex& target);
+
+private:
+    enum class Place
+    {
+        First,
+        Previous,
+        Next,
+        Last
+    };
+    QModelIndex addSibling(const QModelIndex& selected, Place place);
+    // The panels and the list for a node just added.
+    void showNewCategory(const QModelIndex& node);
+    // The item rows of the node and of every node below it, depth first; false at the first failure.
+    bool DeleteCategoryItems(const QModelIndex& node);
+
+    const AppContext& m_ctx;
+    CatalogSession& m_session;
+};
+
+} // namespace quillnest
