@@ -1,32 +1,104 @@
 #include "ui/mainwindow/CategoryMenuCommands.h"
 
+#include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "tree/CategoryEditing.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenuTable.h"
+#include "ui/mainwindow/MainMenus.h"
+#include "ui/tree/CategoryDelegate.h"
+#include "ui/tree/CategoryTreeInteraction.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
 #include <QTreeView>
 
 namespace quillnest {
 
 namespace {
 
+using AddCommand = QModelIndex (CategoryEditing::*)(const QModelIndex&);
+
+// The selected category, which every add is placed beside and the delete removes; none when the tree
+// shows no selection, whatever its current index.
+QModelIndex selectedNode(const MainForm& window)
+{
+    const QItemSelectionModel* selection = window.tree()->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    return current.isValid() && selection->isSelected(current) ? current : QModelIndex();
+}
+
 // The tree's own edit triggers stay off, so every rename of a category starts here. The edit counts as a
 // change from the moment it starts, whether or not the name then changes.
-void startCategoryRename(MainForm& window)
+void editName(MainForm& window, const QModelIndex& node)
 {
     QTreeView* tree = window.tree();
     tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    if (tree->currentIndex().isValid())
-        tree->edit(tree->currentIndex());
+    if (node.isValid())
+        tree->edit(node);
+}
+
+void startCategoryRename(MainForm& window)
+{
+    editName(window, window.tree()->currentIndex());
     window.session().setDataSaved(false);
+}
+
+// A new category is selected, shown and its name opened for typing at once.
+void add(MainForm& window, AddCommand command)
+{
+    CategoryEditing editing(window.context(), window.session());
+    const QModelIndex added = (editing.*command)(selectedNode(window));
+    if (!added.isValid())
+        return;
+    window.categoryInteraction().selectQuietly(added);
+    window.tree()->scrollTo(added);
+    editName(window, added);
+}
+
+// Only the delete runs while it runs: the menus File, Category and List, the panes and the toolbar are out of
+// use, and the tree does not repaint.
+void setControlsEnabled(MainForm& window, bool enabled)
+{
+    for (const char* name : {"meu_file", "meu_Category", "meu_List"}) {
+        if (QAction* menu = window.menus().action(QLatin1String(name)))
+            menu->setEnabled(enabled);
+    }
+    window.tree()->setEnabled(enabled);
+    window.list()->setEnabled(enabled);
+    window.menus().toolbar()->setEnabled(enabled);
+    window.tree()->setUpdatesEnabled(enabled);
+}
+
+void deleteCategory(MainForm& window)
+{
+    CategoryEditing editing(window.context(), window.session());
+    (void)editing.DeleteCategory(selectedNode(window),
+                                 [&window](bool enabled) { setControlsEnabled(window, enabled); });
+    window.focusHolder()->setFocus();
 }
 
 } // namespace
 
 void CategoryMenuCommands::wire(MainForm& window)
 {
+    const std::pair<const char*, AddCommand> adds[] = {
+        {"meu_AddFirstSibling", &CategoryEditing::addFirstSibling},
+        {"meu_AddPreviousSibling", &CategoryEditing::addPreviousSibling},
+        {"meu_AddNextSibling", &CategoryEditing::addNextSibling},
+        {"meu_AddLastSibling", &CategoryEditing::addLastSibling},
+        {"meu_AddChild", &CategoryEditing::addChildCategory},
+    };
+    for (const auto& [name, command] : adds)
+        (void)window.setCommand(QLatin1String(name), [&window, command] { add(window, command); });
+    (void)window.setCommand(QStringLiteral("meu_Remove"), [&window] { deleteCategory(window); });
     (void)window.setCommand(QLatin1String(kStartCategoryRenameCommand),
                             [&window] { startCategoryRename(window); });
+
+    window.categoryDelegate().setRenameRule([&window](const QModelIndex& node, const QString& typed) {
+        return CategoryEditing(window.context(), window.session()).OnAfterLabelEdit(node, typed);
+    });
 }
 
 } // namespace quillnest

@@ -65,6 +65,12 @@ MainForm::~MainForm()
     m_categoryInteraction = nullptr;
 }
 
+void MainForm::writeListState()
+{
+    ColumnSettings::write(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
+                          m_menus->action(QStringLiteral("meu_aa")));
+}
+
 QWidget* MainForm::focusHolder() const
 {
     return m_focusHolder;
@@ -343,8 +349,7 @@ void MainForm::closeEvent(QCloseEvent* event)
         return;
     }
     // The settings are written on every attempt, also when the user then cancels.
-    ColumnSettings::write(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
-                          m_menus->action(QStringLiteral("meu_aa")));
+    writeListState();
     if (!m_session.DataSaved()) {
         const int answer =
             Messages::show(m_context, 10, QStringLiteral("Program will be exit, Save Changes ? "),

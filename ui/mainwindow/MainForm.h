@@ -35,6 +35,9 @@ public:
     QTreeView* tree() const { return m_tree; }
     CategoryTreeInteraction& categoryInteraction() const { return *m_categoryInteraction; }
     CategoryDelegate& categoryDelegate() const { return *m_categoryDelegate; }
+    // Writes the list's column widths and the two check marks into the settings file, as the close and
+    // every save do first.
+    void writeListState();
     // The box that holds the keyboard focus when neither pane should have it.
     QWidget* focusHolder() const;
     QTreeView* list() const { return m_list; }

@@ -26,9 +26,12 @@ void CategoryDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
 void CategoryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const
 {
+    // The rule gives an accepted name to the node itself; a refused one never reaches it.
     const auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && m_rule && !m_rule(index, line->text()))
+    if (line && m_rule) {
+        (void)m_rule(index, line->text());
         return;
+    }
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 

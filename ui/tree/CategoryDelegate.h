@@ -13,7 +13,8 @@ class CategoryDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    // Whether the node may take the typed name; it also updates whatever follows an accepted rename.
+    // Gives the node the typed name when it is accepted, with whatever follows an accepted rename; false,
+    // and nothing changed, when it is refused.
     using RenameRule = std::function<bool(const QModelIndex& node, const QString& typed)>;
 
     explicit CategoryDelegate(QObject* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "ui/tree/CategoryTreeInteraction.h"
 
 #include "startup/CatalogSession.h"
+#include "tree/CategoryEditing.h"
 #include "tree/CategoryTreeModel.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenuTable.h"
@@ -71,10 +72,10 @@ bool CategoryTreeInteraction::dropCategory(const QString& draggedKey, const QMod
     CatalogSession& session = m_window.session();
     CategoryTreeModel& tree = session.tree();
     const QModelIndex dragged = tree.indexOfKey(draggedKey);
-    if (!dragged.isValid() || !target.isValid() || !tree.moveNode(dragged, target))
+    if (!dragged.isValid() || !target.isValid())
         return false;
-    // A move is a change of the catalog like every other edit of the tree.
-    session.setDataSaved(false);
+    if (!CategoryEditing(m_window.context(), session).moveCategory(dragged, target))
+        return false;
     m_tree->expand(tree.parent(tree.indexOfKey(draggedKey)));
     return true;
 }
