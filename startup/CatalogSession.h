@@ -2,6 +2,7 @@
 
 #include "items/ItemListModel.h"
 #include "startup/StatusPanels.h"
+#include "tree/CategoryTreeModel.h"
 
 #include <QObject>
 #include <QString>
@@ -17,6 +18,9 @@ class CatalogSession : public QObject
 public:
     explicit CatalogSession(QObject* parent = nullptr);
 
+    // The categories; the only record of them until the catalog is saved into a slot.
+    CategoryTreeModel& tree() { return m_tree; }
+    const CategoryTreeModel& tree() const { return m_tree; }
     // The item list's rows: the items of the category the list shows.
     ItemListModel& items() { return m_items; }
     const ItemListModel& items() const { return m_items; }
@@ -46,6 +50,7 @@ signals:
     void listIsActiveChanged(bool active);
 
 private:
+    CategoryTreeModel m_tree;
     ItemListModel m_items;
     StatusPanels m_panels;
     QString m_connString;
