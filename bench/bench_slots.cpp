@@ -126,6 +126,7 @@ int main()
     const QString bareSlot = dir.filePath(QStringLiteral("bare-slot.dat"));
     const QString bareCompacted = dir.filePath(QStringLiteral("bare-compacted.dat"));
 
+    bool saved = true;
     bench::compare(
         "slots-save-10k-categories-100k-items",
         [&] {
@@ -133,7 +134,7 @@ int main()
             plainCopy(input, bareCatalog);
             QFile::remove(bareCompacted);
         },
-        [&] { (void)store.SaveData(slotName); },
+        [&] { saved = store.SaveData(slotName) && saved; },
         [&] {
             sqlite3* db = nullptr;
             sqlite3_open_v2(bareCatalog.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -186,7 +187,9 @@ int main()
             sqlite3_finalize(select);
             sqlite3_close(db);
         });
-    if (session.tree().nodeCount() != kCategories) {
+    // The restore before the last baseline emptied the tree; one more load shows what a load rebuilds.
+    plainCopy(input, working);
+    if (!saved || !store.LoadData(slotName).ok() || session.tree().nodeCount() != kCategories) {
         std::fprintf(stderr, "the load rebuilt %d of %d categories\n", session.tree().nodeCount(),
                      kCategories);
         return 1;
