@@ -21,22 +21,26 @@ inline double residentMegabytes()
 }
 
 // One warm-up, then five measured runs of the program's path and its baseline, alternating; prints the
-// medians and their ratio.
-inline void compare(const char* name, const std::function<void()>& program,
-                    const std::function<void()>& baseline)
+// medians and their ratio. restore, when given, runs untimed before every run, the warm-up too, so each
+// starts from the same input.
+inline void compare(const char* name, const std::function<void()>& restore,
+                    const std::function<void()>& program, const std::function<void()>& baseline)
 {
-    program();
-    baseline();
+    const auto timed = [&restore](const std::function<void()>& step) {
+        if (restore)
+            restore();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    timed(program);
+    timed(baseline);
     std::vector<double> ours;
     std::vector<double> theirs;
     for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        program();
-        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
-        timer.restart();
-        baseline();
-        theirs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        ours.push_back(timed(program));
+        theirs.push_back(timed(baseline));
     }
     std::sort(ours.begin(), ours.end());
     std::sort(theirs.begin(), theirs.end());
@@ -44,6 +48,12 @@ inline void compare(const char* name, const std::function<void()>& program,
     const double b = theirs[2];
     std::printf("%s: %.2fx of baseline (%.1f ms vs %.1f ms)\n", name, b > 0 ? a / b : 0.0, a, b);
     std::fflush(stdout);
+}
+
+inline void compare(const char* name, const std::function<void()>& program,
+                    const std::function<void()>& baseline)
+{
+    compare(name, {}, program, baseline);
 }
 
 inline void memory(const char* name, const std::function<void()>& step)

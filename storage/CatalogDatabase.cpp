@@ -4,6 +4,7 @@
 #include "storage/schema/CatalogSchema.h"
 
 #include <QFile>
+#include <QSet>
 #include <filesystem>
 #include <sqlite3.h>
 
@@ -20,6 +21,9 @@ template <typename Entries> constexpr bool listsEveryOperationInOrder(const Entr
     }
     return true;
 }
+
+// The parent mark of a top-level category; no key.
+constexpr char kTopLevelParent[] = "0_";
 
 Error notACatalog(const QString& why)
 {
@@ -148,6 +152,35 @@ Status CatalogDatabase::checkIsCatalog(const QString& path)
     return hasCatalogTables(connection.value());
 }
 
+Result<QList<TreeRow>> CatalogDatabase::checkSlot(const QString& path)
+{
+    if (Status catalog = checkIsCatalog(path); !catalog)
+        return catalog.error();
+    Result<SqliteConnection> connection = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
+    if (!connection)
+        return connection.error();
+    CatalogDatabase slot(std::move(connection).value());
+    Result<QList<TreeRow>> rows = slot.readTree();
+    if (!rows)
+        return rows.error();
+    QSet<QString> keys;
+    keys.reserve(rows.value().size());
+    for (const TreeRow& row : rows.value()) {
+        const QString key = row.key.trimmed();
+        const QString parent = row.parent.trimmed();
+        if (key.isEmpty())
+            return notACatalog(QStringLiteral("the category in row %1 has no key").arg(row.i));
+        if (parent != QLatin1String(kTopLevelParent) && !keys.contains(parent)) {
+            return notACatalog(QStringLiteral("the category %1 names a parent %2 that no row before it holds")
+                                   .arg(key, parent));
+        }
+        if (keys.contains(key))
+            return notACatalog(QStringLiteral("the key %1 is held by two categories").arg(key));
+        keys.insert(key);
+    }
+    return rows;
+}
+
 Result<CatalogDatabase> CatalogDatabase::open(const QString& path, Durability durability)
 {
     Result<SqliteConnection> connection = SqliteConnection::open(path);
@@ -194,16 +227,33 @@ Status CatalogDatabase::compactInto(const QString& target)
                                     std::filesystem::path(QFile::encodeName(target).toStdString()), code))
         return Error(Error::FileAccess,
                      QStringLiteral("A catalog cannot be compacted over its own open file"));
-    return FileOperations::replaceWith(target, [this](const QString& temporary) -> Status {
-        Result<SqliteStatement> vacuum = m_connection.prepare("VACUUM INTO ?1");
+    return FileOperations::replaceWith(
+        target, [this](const QString& temporary) { return vacuumInto(m_connection, temporary); });
+}
+
+Status CatalogDatabase::compactFile(const QString& path)
+{
+    return FileOperations::replaceWith(path, [&path](const QString& temporary) -> Status {
+        // Read-only: the source is never written, and this connection ends before the rename.
+        Result<SqliteConnection> source = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
+        if (!source)
+            return source.error();
+        return vacuumInto(source.value(), temporary);
+    });
+}
+
+Status CatalogDatabase::vacuumInto(SqliteConnection& connection, const QString& temporary)
+{
+    {
+        Result<SqliteStatement> vacuum = connection.prepare("VACUUM INTO ?1");
         if (!vacuum)
             return vacuum.error();
         if (Status bound = vacuum.value().bind(1, temporary); !bound)
             return bound;
         if (Status written = vacuum.value().run(); !written)
             return written;
-        return checkIsCatalog(temporary);
-    });
+    }
+    return checkIsCatalog(temporary);
 }
 
 Result<SqliteStatement*> CatalogDatabase::statement(Operation operation)

@@ -51,6 +51,15 @@ public:
     // tables with their columns (names without regard to case, in their order). Anything else is
     // Error::NotACatalog, or SQLite's own failure when the file cannot be read at all.
     static Status checkIsCatalog(const QString& path);
+    // What a snapshot slot must pass before it may replace the working catalog: checkIsCatalog, and tree rows
+    // that rebuild the whole tree (keys, taken trimmed as the tree takes them, not empty and unique; every
+    // parent "0_" or the key of a row before it). A partial tree would be saved back and lose the rest, so
+    // anything else is Error::NotACatalog. Gives the rows, parents before their children, untrimmed.
+    static Result<QList<TreeRow>> checkSlot(const QString& path);
+    // Rewrites a catalog file without its free space, in its own place: the compacted copy is made beside
+    // it, flushed and checked before it takes the name, so a failure leaves the file as it was. No
+    // connection to the file may be open, and this opens none that outlives the copy.
+    static Status compactFile(const QString& path);
 
     CatalogDatabase(CatalogDatabase&&) noexcept;
     CatalogDatabase& operator=(CatalogDatabase&&) noexcept;
@@ -105,6 +114,7 @@ private:
     };
 
     explicit CatalogDatabase(SqliteConnection connection);
+    static Status vacuumInto(SqliteConnection& connection, const QString& temporary);
     static const char* sqlOf(Operation operation);
     Result<SqliteStatement*> statement(Operation operation);
     Status runWith(Operation operation, std::initializer_list<QString> values);

@@ -1,0 +1,180 @@
+#include "EnvironmentOverride.h"
+#include "FakePlatform.h"
+#include "ImmutableFile.h"
+#include "TestFiles.h"
+#include "TestPaths.h"
+#include "startup/AppContext.h"
+#include "startup/DataFiles.h"
+#include "storage/CatalogBatch.h"
+#include "storage/CatalogDatabase.h"
+#include "storage/DatabaseMaintenance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace quillnest;
+using quillnest::test::EnvironmentOverride;
+using quillnest::test::FakePlatform;
+using quillnest::test::ImmutableFile;
+using quillnest::test::readBytes;
+using quillnest::test::writeBytes;
+
+namespace {
+
+qint64 numberFrom(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    const qint64 number = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return number;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+} // namespace
+
+class TestDatabaseMaintenance : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakePlatform> m_fakes;
+    AppContext m_context;
+    QString m_catalog;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_fakes = std::make_unique<FakePlatform>();
+        m_context = AppContext();
+        m_context.platform = m_fakes->platform();
+        m_context.DataPath = m_dir->path() + QDir::separator();
+        m_catalog = DataFiles::workingCatalog(m_context.DataPath);
+        QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), m_catalog));
+        QFile::setPermissions(m_catalog, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void cleanup() { m_fakes.reset(); }
+
+    void compactionKeepsRowsAndTheirOrderInPlace()
+    {
+        QList<TreeRow> tree;
+        QList<ItemRecord> kept;
+        {
+            CatalogDatabase catalog =
+                CatalogDatabase::open(m_catalog, CatalogDatabase::Durability::Scratch).value();
+            CatalogBatch batch(catalog);
+            for (int n = 0; n < 2000; ++n) {
+                QVERIFY(
+                    catalog
+                        .insertItem({QStringLiteral("K%1_").arg(n % 4), QString::number(n),
+                                     QString(300, u'a'), QStringLiteral("f.txt"), QStringLiteral("/f.txt"),
+                                     QStringLiteral("t"), QStringLiteral("c %1").arg(n)})
+                        .ok());
+            }
+            // Rows added and removed leave gaps in "i" that the compaction must keep.
+            QVERIFY(
+                catalog.appendTreeRow(QStringLiteral("0_"), QStringLiteral("X_"), QStringLiteral("x")).ok());
+            QVERIFY(catalog.clearTree().ok());
+            QVERIFY(
+                catalog.appendTreeRow(QStringLiteral("0_"), QStringLiteral("B_"), QStringLiteral("b")).ok());
+            QVERIFY(
+                catalog.appendTreeRow(QStringLiteral("B_"), QStringLiteral("A_"), QStringLiteral("a")).ok());
+            for (int c = 1; c < 4; ++c)
+                QVERIFY(catalog.deleteCategoryItems(QStringLiteral("K%1_").arg(c)).ok());
+            QVERIFY(batch.commit().ok());
+            tree = catalog.readTree().value();
+            kept = catalog.itemsOfCategory(QStringLiteral("K0_")).value();
+        }
+        const qint64 pagesBefore = numberFrom(m_catalog, "PRAGMA page_count");
+        QVERIFY(numberFrom(m_catalog, "PRAGMA freelist_count") > 0);
+
+        QVERIFY(DatabaseMaintenance::CompactJetDatabase(m_context, m_catalog).ok());
+
+        QCOMPARE(m_fakes->messageBox.shown().size(), 0);
+        QCOMPARE(numberFrom(m_catalog, "PRAGMA freelist_count"), 0);
+        QVERIFY(numberFrom(m_catalog, "PRAGMA page_count") * 2 < pagesBefore);
+        CatalogDatabase compacted =
+            CatalogDatabase::open(m_catalog, CatalogDatabase::Durability::Scratch).value();
+        QCOMPARE(tree.constFirst().i, 2);
+        QCOMPARE(compacted.readTree().value(), tree);
+        QCOMPARE(compacted.itemsOfCategory(QStringLiteral("K0_")).value(), kept);
+        QCOMPARE(compacted.itemIdsOfCategory(QStringLiteral("K2_")).value(), QStringList());
+        QCOMPARE(entriesOf(m_dir->path()), QStringList{DataFiles::workingCatalogName()});
+    }
+
+    void missingCatalogIsNoFailure()
+    {
+        const QString missing = m_dir->filePath(QStringLiteral("none.dat"));
+
+        QVERIFY(DatabaseMaintenance::CompactJetDatabase(m_context, missing).ok());
+
+        QVERIFY(!QFile::exists(missing));
+        QCOMPARE(entriesOf(m_dir->path()), QStringList{DataFiles::workingCatalogName()});
+    }
+
+    void failureIsShownAndLeavesTheCatalogWhole_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("not a database") << QStringLiteral("text") << qint64(Error::NotACatalog);
+        QTest::newRow("folder cannot be written")
+            << QStringLiteral("immutable") << qint64(Error::PermissionDenied);
+    }
+
+    void failureIsShownAndLeavesTheCatalogWhole()
+    {
+        QFETCH(QString, fault);
+        QFETCH(qint64, number);
+        std::unique_ptr<ImmutableFile> immutable;
+        if (fault == QLatin1String("text")) {
+            writeBytes(
+                m_catalog,
+                QByteArray("a catalog it is not, though long enough to be taken for one.\n").repeated(40));
+        } else {
+            immutable = std::make_unique<ImmutableFile>(m_dir->path());
+            if (!immutable->isActive())
+                QSKIP("chattr +i is not possible here");
+        }
+        const QByteArray before = readBytes(m_catalog);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+
+        const Status result = DatabaseMaintenance::CompactJetDatabase(m_context, m_catalog);
+
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().number(), number);
+        const auto& box = m_fakes->messageBox.last();
+        QCOMPARE(box.title, QStringLiteral("CompactJetDatabase Error"));
+        QCOMPARE(box.style, 64);
+        QCOMPARE(box.text, QStringLiteral("Err.Number:%1  %2").arg(number).arg(result.error().description()));
+        QVERIFY(!result.error().description().isEmpty());
+        QCOMPARE(readBytes(m_catalog), before);
+        QCOMPARE(entriesOf(m_dir->path()), QStringList{DataFiles::workingCatalogName()});
+    }
+
+    void tempFolderEndsWithTheSeparator()
+    {
+        QTemporaryDir elsewhere;
+        const EnvironmentOverride tmp("TMPDIR", elsewhere.path());
+
+        QCOMPARE(DatabaseMaintenance::GetTempFolder(),
+                 QDir::toNativeSeparators(elsewhere.path()) + QDir::separator());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseMaintenance)
+#include "tst_DatabaseMaintenance.moc"
