@@ -4,13 +4,17 @@ namespace quillnest {
 
 class MainForm;
 
-// The File menu's commands, wired to the main window's entries.
+// The File menu's commands, wired to the main window's entries: the snapshot slots' Save and Load dialogs
+// and the exit. The Save dialog is also what the close opens when the user wants the changes saved.
 class FileMenuCommands
 {
 public:
     FileMenuCommands() = delete;
 
     static void wire(MainForm& window);
+    // Shows the Save dialog; whether the catalog was saved into a slot before it closed.
+    static bool openSaveDialog(MainForm& window);
+    static void openLoadDialog(MainForm& window);
 };
 
 } // namespace quillnest
