@@ -92,7 +92,9 @@ Status Settings::writeListState(const std::array<double, kColumnWidthCount>& wid
 
 Status Settings::writeSlotLabel(int slot, const QString& label)
 {
-    return write({{SettingsDefaults::slotLabelKey(slot), label}});
+    // A saved slot's label starts with a blank, which a read drops from a bare value; quoted, it keeps it.
+    const bool padded = label != label.trimmed();
+    return write({{SettingsDefaults::slotLabelKey(slot), padded ? u'"' + label + u'"' : label}});
 }
 
 } // namespace quillnest

@@ -67,13 +67,15 @@ private slots:
         QVERIFY(settings.writeLanguage(QStringLiteral("Chinese_T")).ok());
         QVERIFY(settings.writeSlotLabel(2, QStringLiteral(" 3. 2026-02-03 04:05:06")).ok());
         QVERIFY(settings.writeListState({1874.835, 1.5, 0, -2, 1e7}, false, true).ok());
-        QCOMPARE(readBytes(path),
-                 QByteArray("; mine\n[USER INFO]\nLanguage=Chinese_T\nMine=1\nData2= 3. 2026-02-03 04:05:06\n"
-                            "DefineName_Length= 1874.835\nFileName_Length= 1.5\nLocalFile_Length= 0\n"
-                            "InsertTime_Length=-2\nComment_Length= 1E+07\nShowItemInfo=False\n"
-                            "Drag&Drop=True\n"));
+        QCOMPARE(
+            readBytes(path),
+            QByteArray("; mine\n[USER INFO]\nLanguage=Chinese_T\nMine=1\nData2=\" 3. 2026-02-03 04:05:06\"\n"
+                       "DefineName_Length= 1874.835\nFileName_Length= 1.5\nLocalFile_Length= 0\n"
+                       "InsertTime_Length=-2\nComment_Length= 1E+07\nShowItemInfo=False\n"
+                       "Drag&Drop=True\n"));
         QCOMPARE(settings.language(), QStringLiteral("Chinese_T"));
-        QCOMPARE(settings.slotLabel(2), QStringLiteral("3. 2026-02-03 04:05:06"));
+        // Quoted in the file, so the label keeps its leading blank when read back.
+        QCOMPARE(settings.slotLabel(2), QStringLiteral(" 3. 2026-02-03 04:05:06"));
         QVERIFY(settings.dragAndDrop());
     }
 
@@ -89,8 +91,8 @@ private slots:
         QVERIFY(settings.writeListState({1, 2, 3, 4, 5}, true, true).ok());
         QCOMPARE(readBytes(path), binary);
         QVERIFY(settings.writeSlotLabel(0, QStringLiteral(" 1. saved")).ok());
-        QVERIFY(readBytes(path).contains("Data0= 1. saved"));
-        QCOMPARE(settings.slotLabel(0), QStringLiteral("1. saved"));
+        QVERIFY(readBytes(path).contains("Data0=\" 1. saved\""));
+        QCOMPARE(settings.slotLabel(0), QStringLiteral(" 1. saved"));
     }
 };
 

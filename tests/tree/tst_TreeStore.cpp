@@ -561,8 +561,8 @@ private slots:
         const std::optional<QString> label = snapshots.save(2);
 
         QCOMPARE(label, std::optional<QString>(QStringLiteral(" 3. 2026-03-14 15:09:26")));
-        // The settings file gives values back without their outer blanks, as the profile format does.
-        const QString stored = QStringLiteral("3. 2026-03-14 15:09:26");
+        // Stored quoted, so the label comes back with its leading blank.
+        const QString stored = QStringLiteral(" 3. 2026-03-14 15:09:26");
         QCOMPARE(snapshots.labels(),
                  (QStringList{QStringLiteral("1. Null"), QString(), stored, QStringLiteral("4. Null")}));
         Settings reread(m_context->settings.file());
