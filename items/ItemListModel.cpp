@@ -26,9 +26,11 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_items.size())
         return {};
+    const ItemRecord& record = m_items.at(index.row());
+    if (role == kFileIndexRole)
+        return record.FileIndex;
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    const ItemRecord& record = m_items.at(index.row());
     switch (index.column()) {
     case AliasColumn:
         return record.DefineName;

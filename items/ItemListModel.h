@@ -23,6 +23,8 @@ public:
         CommentColumn
     };
     static constexpr int kColumnCount = 6;
+    // The row's tag: the item's FileIndex, in every column.
+    static constexpr int kFileIndexRole = Qt::UserRole + 1;
 
     explicit ItemListModel(QObject* parent = nullptr);
 

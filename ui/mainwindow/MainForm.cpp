@@ -9,6 +9,8 @@
 #include "ui/app/UnloadAllWindows.h"
 #include "ui/common/Icons.h"
 #include "ui/common/WindowHelpers.h"
+#include "ui/items/ItemIconDelegate.h"
+#include "ui/items/ItemListInteraction.h"
 #include "ui/language/ReadLanguage.h"
 #include "ui/mainwindow/CategoryMenuCommands.h"
 #include "ui/mainwindow/ColumnSettings.h"
@@ -48,6 +50,7 @@ MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent
     buildPanes();
     buildStatusBar();
     m_categoryInteraction = new CategoryTreeInteraction(*this);
+    m_itemInteraction = new ItemListInteraction(*this);
     connectMenus();
 
     const double factor = twipsToPixels();
@@ -63,6 +66,8 @@ MainForm::~MainForm()
     // The tree's event filter goes before the tree, which sends events while it is torn down.
     delete m_categoryInteraction;
     m_categoryInteraction = nullptr;
+    delete m_itemInteraction;
+    m_itemInteraction = nullptr;
 }
 
 void MainForm::writeListState()
@@ -111,6 +116,7 @@ void MainForm::buildPanes()
     m_list->setObjectName(QStringLiteral("ListView1"));
     m_list->setProperty("tag", QStringLiteral("41"));
     m_list->setModel(&m_session.items());
+    m_list->setItemDelegateForColumn(ItemListModel::IconColumn, new ItemIconDelegate(m_list));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);

@@ -17,6 +17,7 @@ struct AppContext;
 class CatalogSession;
 class CategoryDelegate;
 class CategoryTreeInteraction;
+class ItemListInteraction;
 class MainMenus;
 class SplitterBar;
 
@@ -35,6 +36,7 @@ public:
     QTreeView* tree() const { return m_tree; }
     CategoryTreeInteraction& categoryInteraction() const { return *m_categoryInteraction; }
     CategoryDelegate& categoryDelegate() const { return *m_categoryDelegate; }
+    ItemListInteraction& itemInteraction() const { return *m_itemInteraction; }
     // Writes the list's column widths and the two check marks into the settings file, as the close and
     // every save do first.
     void writeListState();
@@ -91,6 +93,7 @@ private:
     QTreeView* m_tree = nullptr;
     CategoryDelegate* m_categoryDelegate = nullptr;
     CategoryTreeInteraction* m_categoryInteraction = nullptr;
+    ItemListInteraction* m_itemInteraction = nullptr;
     QTreeView* m_list = nullptr;
     SplitterBar* m_splitter = nullptr;
     QLineEdit* m_focusHolder = nullptr;

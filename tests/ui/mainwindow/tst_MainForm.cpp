@@ -249,11 +249,15 @@ private slots:
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
+        // Focus moves take the item buttons out of use while no row is selected; only the routing counts
+        // here.
         window.tree()->setFocus();
         QTRY_VERIFY(!m_session->ListIsActive());
+        window.menus().setItemCommandsEnabled(true);
         window.menus().toolbarButton(button)->trigger();
         window.list()->setFocus();
         QTRY_VERIFY(m_session->ListIsActive());
+        window.menus().setItemCommandsEnabled(true);
         window.menus().toolbarButton(button)->trigger();
         QCOMPARE(ran, (QStringList{onTree, onList}));
         m_session->setDataSaved(true);

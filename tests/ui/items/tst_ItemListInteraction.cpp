@@ -1,0 +1,213 @@
+#include "FakePlatform.h"
+#include "TestFiles.h"
+#include "TestPaths.h"
+#include "items/ItemListModel.h"
+#include "platform/MessageBox.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "startup/Startup.h"
+#include "ui/items/ItemListInteraction.h"
+#include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace quillnest;
+using Action = test::FakeShellActions::Action;
+
+class TestItemListInteraction : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QString m_existing;
+    std::unique_ptr<test::FakePlatform> m_fakes;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<Startup> m_startup;
+    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<MainForm> m_window;
+
+    QTreeView* list() const { return m_window->list(); }
+    QPoint centreOf(int row) const
+    {
+        return list()->visualRect(m_session->items().index(row, ItemListModel::AliasColumn)).center();
+    }
+    void selectRow(int row)
+    {
+        list()->selectionModel()->setCurrentIndex(m_session->items().index(row, ItemListModel::AliasColumn),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+    }
+
+private slots:
+    void init()
+    {
+        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
+                                                QString::fromLatin1(QTest::currentDataTag()));
+        QDir().mkpath(appData);
+        qputenv("APPDATA", appData.toUtf8());
+        m_existing = m_root.filePath(QStringLiteral("report <1>.txt"));
+        test::writeBytes(m_existing, "x");
+        m_fakes = std::make_unique<test::FakePlatform>();
+        m_context = std::make_unique<AppContext>();
+        m_context->platform = m_fakes->platform();
+        m_context->ProgramFolder = test::programFolder() + QDir::separator();
+        m_startup = std::make_unique<Startup>(*m_context);
+        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
+        m_session = std::make_unique<CatalogSession>();
+        m_session->items().setItems({
+            {QStringLiteral("K1_"), QStringLiteral("1#K1_"), QStringLiteral("report <1>"),
+             QStringLiteral("report <1>.txt"), QStringLiteral("  ") + m_existing + QStringLiteral(" "),
+             QStringLiteral("t1"), QStringLiteral("c1")},
+            {QStringLiteral("K1_"), QStringLiteral("2#K1_"), QStringLiteral("gone"),
+             QStringLiteral("gone.txt"), m_root.filePath(QStringLiteral("gone.txt")), QStringLiteral("t2"),
+             QStringLiteral("c2")},
+            {QStringLiteral("K1_"), QStringLiteral("3#K1_"), QStringLiteral("shared"),
+             QStringLiteral("shared.doc"), QStringLiteral("//nas/docs/shared.doc"), QStringLiteral("t3"),
+             QStringLiteral("c3")},
+        });
+        m_window = std::make_unique<MainForm>(*m_context, *m_session);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_session->setDataSaved(true);
+        m_window.reset();
+        m_session.reset();
+        m_startup.reset();
+        m_context.reset();
+        m_fakes.reset();
+    }
+
+    void openingARowsFile_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<int>("machineAnswers"); // -1: no ping expected
+        QTest::addColumn<int>("shellTakesIt");   // -1: no open expected
+        QTest::addColumn<bool>("cannotOpen");
+        QTest::newRow("a file there, double click") << 0 << false << -1 << 1 << false;
+        QTest::newRow("a file there, Enter") << 0 << true << -1 << 1 << false;
+        QTest::newRow("no program for it: silent") << 0 << false << -1 << 0 << false;
+        QTest::newRow("a missing file") << 1 << false << -1 << -1 << true;
+        QTest::newRow("a machine that does not answer") << 2 << true << 0 << -1 << true;
+        QTest::newRow("a machine that answers") << 2 << false << 1 << 1 << false;
+        QTest::newRow("a network file that will not open") << 2 << false << 1 << 0 << true;
+    }
+
+    void openingARowsFile()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, byEnter);
+        QFETCH(int, machineAnswers);
+        QFETCH(int, shellTakesIt);
+        QFETCH(bool, cannotOpen);
+        if (machineAnswers >= 0)
+            m_fakes->ping.expect(QStringLiteral("nas"), machineAnswers == 1);
+        if (shellTakesIt >= 0)
+            m_fakes->shell.expect(Action::OpenFile, shellTakesIt == 1);
+        if (cannotOpen)
+            m_fakes->messageBox.expect(MessageBox::Ok);
+        list()->setFocus();
+        selectRow(row);
+        if (byEnter)
+            QTest::keyClick(list(), Qt::Key_Return);
+        else {
+            // A double click follows a click, as a person's does.
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centreOf(row));
+            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, centreOf(row));
+        }
+        if (shellTakesIt >= 0) {
+            QCOMPARE(m_fakes->shell.calls().size(), 1);
+            QCOMPARE(m_fakes->shell.calls().first().target, m_session->items().item(row).LocalFile);
+        }
+        QCOMPARE(m_fakes->messageBox.shown().size(), cannotOpen ? 1 : 0);
+        if (cannotOpen) {
+            QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Can not open File!"));
+            QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Information));
+            QCOMPARE(m_fakes->messageBox.last().title, QStringLiteral("Quillnest"));
+        }
+    }
+
+    void keys()
+    {
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(list()->selectionModel()->selectedRows().size(), 3);
+        selectRow(0);
+        // Alt+Enter shows the file's properties and does not open it; the path is taken without its blanks.
+        m_fakes->shell.expect(Action::Properties);
+        QTest::keyClick(list(), Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(m_fakes->shell.calls().size(), 1);
+        QCOMPARE(m_fakes->shell.calls().first().target, m_existing);
+        // Ctrl+Enter opens it.
+        m_fakes->shell.expect(Action::OpenFile);
+        QTest::keyClick(list(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(m_fakes->shell.calls().size(), 2);
+        QStringList ran;
+        QVERIFY(
+            m_window->setCommand(QStringLiteral("findInItems"), [&ran] { ran << QStringLiteral("find"); }));
+        QTest::keyClick(list(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(list(), Qt::Key_F);
+        QCOMPARE(ran, QStringList{QStringLiteral("find")});
+    }
+
+    void theItemCommandsFollowTheListsFocusAndPresses()
+    {
+        MainMenus& menus = m_window->menus();
+        QAction* alias = menus.action(QStringLiteral("meu_rename"));
+        m_window->tree()->setFocus();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centreOf(1));
+        QTRY_VERIFY(list()->hasFocus());
+        QVERIFY(alias->isEnabled());
+        QVERIFY(menus.toolbarButton(6)->isEnabled());
+        QCOMPARE(m_session->CurrentItem(), QStringLiteral("2#K1_"));
+        // Away from the list the group goes out of use, and comes back with the focus and a selected row.
+        m_window->tree()->setFocus();
+        QTRY_VERIFY(!alias->isEnabled());
+        list()->setFocus();
+        QTRY_VERIFY(alias->isEnabled());
+
+        // A press below the last row: no row, no commands.
+        const QPoint below(5, list()->viewport()->height() - 3);
+        QVERIFY(!list()->indexAt(below).isValid());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(!alias->isEnabled());
+        QVERIFY(list()->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(m_session->CurrentItem().isEmpty());
+
+        // A right press makes the row the one the List menu acts on.
+        QTest::mousePress(list()->viewport(), Qt::RightButton, {}, centreOf(2));
+        QCOMPARE(m_session->CurrentItem(), QStringLiteral("3#K1_"));
+        QCOMPARE(m_window->itemInteraction().selectedRow().row(), 2);
+        QTest::mouseRelease(list()->viewport(), Qt::RightButton, {}, centreOf(2));
+        QMenu* menu = m_window->menus().menu(QStringLiteral("meu_List"));
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(alias->isEnabled());
+        menu->hide();
+    }
+
+    void theTagIsTheIdentifier()
+    {
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(m_session->items()
+                         .index(row, ItemListModel::CommentColumn)
+                         .data(ItemListModel::kFileIndexRole),
+                     QVariant(m_session->items().item(row).FileIndex));
+            QCOMPARE(m_session->items().index(row, ItemListModel::IconColumn).data().toString(), QString());
+        }
+    }
+};
+
+QTEST_MAIN(TestItemListInteraction)
+#include "tst_ItemListInteraction.moc"

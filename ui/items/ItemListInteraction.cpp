@@ -1,0 +1,198 @@
+#include "ui/items/ItemListInteraction.h"
+
+#include "fileinfo/FolderTools.h"
+#include "fileinfo/PathText.h"
+#include "items/ItemListModel.h"
+#include "localisation/Messages.h"
+#include "platform/MessageBox.h"
+#include "platform/ShellActions.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "startup/ExistFile.h"
+#include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenuTable.h"
+#include "ui/mainwindow/MainMenus.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeView>
+
+namespace quillnest {
+
+namespace {
+
+constexpr int kCannotOpenMessage = 11;
+
+} // namespace
+
+ItemListInteraction::ItemListInteraction(MainForm& window)
+    : QObject(nullptr)
+    , m_window(window)
+    , m_list(window.list())
+    , m_viewport(window.list()->viewport())
+    , m_machines(*window.context().platform.ping, *window.context().platform.clock)
+{
+    m_list->installEventFilter(this);
+    m_viewport->installEventFilter(this);
+    connect(m_list, &QTreeView::clicked, this, &ItemListInteraction::rowClicked);
+    connect(m_list, &QTreeView::doubleClicked, this, [this] { openSelectedFile(); });
+}
+
+QModelIndex ItemListInteraction::selectedRow() const
+{
+    const QItemSelectionModel* selection = m_list->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), {}))
+        return current.siblingAtColumn(0);
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? QModelIndex() : rows.first();
+}
+
+QString ItemListInteraction::fileIndexOf(const QModelIndex& row) const
+{
+    return row.isValid() ? row.data(ItemListModel::kFileIndexRole).toString() : QString();
+}
+
+QString ItemListInteraction::localFileOf(const QModelIndex& row) const
+{
+    return row.isValid() ? row.siblingAtColumn(ItemListModel::LocalFileColumn).data().toString() : QString();
+}
+
+void ItemListInteraction::setItemCommandsEnabled(bool enabled)
+{
+    m_window.menus().setItemCommandsEnabled(enabled);
+}
+
+void ItemListInteraction::rowClicked(const QModelIndex& row)
+{
+    if (!row.isValid())
+        return;
+    setItemCommandsEnabled(true);
+    m_window.session().setCurrentItem(fileIndexOf(row));
+}
+
+bool ItemListInteraction::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list) {
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const QModelIndex row = selectedRow();
+            m_window.session().setCurrentItem(fileIndexOf(row));
+            setItemCommandsEnabled(row.isValid());
+            break;
+        }
+        case QEvent::FocusOut: {
+            // A menu opened over the list, from the menu bar or as the list's own context menu, acts on
+            // the list's rows: its entries stay as they are.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+                setItemCommandsEnabled(false);
+            break;
+        }
+        case QEvent::KeyPress:
+            return keyPressed(static_cast<QKeyEvent*>(event));
+        default:
+            break;
+        }
+    } else if (watched == m_viewport) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            mousePressed(static_cast<QMouseEvent*>(event));
+        } else if (event->type() == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            if (QMenu* menu = m_window.menus().menu(QStringLiteral("meu_List")))
+                menu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ItemListInteraction::mousePressed(QMouseEvent* event)
+{
+    const QModelIndex row = m_list->indexAt(event->position().toPoint());
+    CatalogSession& session = m_window.session();
+    if (!row.isValid()) {
+        setItemCommandsEnabled(false);
+        m_list->clearSelection();
+        session.setCurrentItem(QString());
+        return;
+    }
+    session.setCurrentItem(fileIndexOf(row));
+    if (event->button() == Qt::RightButton) {
+        // The pressed row becomes the one the context menu's commands act on.
+        if (!m_list->selectionModel()->isRowSelected(row.row(), {}))
+            m_list->selectionModel()->select(row,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        setItemCommandsEnabled(true);
+    }
+}
+
+bool ItemListInteraction::keyPressed(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    bool handled = false;
+    // The menu's own F6 (reveal) takes the key while it is offered; the list's opens the file otherwise.
+    if (key == Qt::Key_F6) {
+        openSelectedFile();
+        handled = true;
+    }
+    if (key == Qt::Key_F && modifiers == Qt::ControlModifier) {
+        (void)m_window.runCommand(QLatin1String(kFindInItemsCommand));
+        handled = true;
+    }
+    if (key == Qt::Key_A && modifiers == Qt::ControlModifier) {
+        m_list->selectAll();
+        handled = true;
+    }
+    if (enter && modifiers == Qt::AltModifier) {
+        const QModelIndex row = selectedRow();
+        if (row.isValid())
+            (void)FolderTools::ShowFileProperties(localFileOf(row).trimmed(),
+                                                  *m_window.context().platform.shell);
+        return true;
+    }
+    if (enter) {
+        openSelectedFile();
+        handled = true;
+    } else if (key == Qt::Key_Delete) {
+        const QAction* remove = m_window.menus().action(QStringLiteral("meu_Delete"));
+        if (remove && remove->isEnabled())
+            (void)m_window.runCommand(QStringLiteral("meu_Delete"));
+        handled = true;
+    }
+    return handled;
+}
+
+void ItemListInteraction::openSelectedFile()
+{
+    const QModelIndex row = selectedRow();
+    if (!row.isValid())
+        return;
+    const QString path = localFileOf(row);
+    ShellActions& shell = *m_window.context().platform.shell;
+    if (PathText::isNetworkPath(path)) {
+        const Result<QString> machine = PathText::GetUncMachineName(path);
+        if (!machine || !m_machines.IsMachineReachable(machine.value()) || !shell.openFile(path))
+            showCannotOpen();
+        return;
+    }
+    // Only a missing file is worth a word; a file without a program to open it opens nothing, silently.
+    if (!ExistFile(path)) {
+        showCannotOpen();
+        return;
+    }
+    (void)shell.openFile(path);
+}
+
+void ItemListInteraction::showCannotOpen()
+{
+    (void)Messages::show(m_window.context(), kCannotOpenMessage, QStringLiteral("Can not open File!"),
+                         MessageBox::OkOnly | MessageBox::Information);
+}
+
+} // namespace quillnest

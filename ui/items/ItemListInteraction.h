@@ -1,0 +1,50 @@
+#pragma once
+
+#include "fileinfo/MachineReachability.h"
+
+#include <QModelIndex>
+#include <QObject>
+
+class QKeyEvent;
+class QMouseEvent;
+class QTreeView;
+class QWidget;
+
+namespace quillnest {
+
+class MainForm;
+
+// How the item list answers the user: the item commands are offered while a row is selected in the focused
+// list, CurrentItem follows presses and clicks, keys and a double click open the file, the right button
+// opens the List menu over the pressed row.
+class ItemListInteraction : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ItemListInteraction(MainForm& window);
+
+    // Opens the file of the list's selected row with its program. A missing local file, or a file on a
+    // machine that does not answer, shows "Can not open File!".
+    void openSelectedFile();
+    // The row the list's commands act on: the current row when it is selected, else the first selected.
+    QModelIndex selectedRow() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool keyPressed(QKeyEvent* event);
+    void mousePressed(QMouseEvent* event);
+    void rowClicked(const QModelIndex& row);
+    void setItemCommandsEnabled(bool enabled);
+    QString fileIndexOf(const QModelIndex& row) const;
+    QString localFileOf(const QModelIndex& row) const;
+    void showCannotOpen();
+
+    MainForm& m_window;
+    QTreeView* m_list;
+    QWidget* m_viewport;
+    MachineReachability m_machines;
+};
+
+} // namespace quillnest
