@@ -27,8 +27,10 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_items.size())
         return {};
     const ItemRecord& record = m_items.at(index.row());
-    if (role == kFileIndexRole)
+    if (role == FileIndexRole)
         return record.FileIndex;
+    if (role == ImageRole)
+        return index.column() == IconColumn ? QVariant(kItemImage) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     switch (index.column()) {

@@ -23,8 +23,14 @@ public:
         CommentColumn
     };
     static constexpr int kColumnCount = 6;
-    // The row's tag: the item's FileIndex, in every column.
-    static constexpr int kFileIndexRole = Qt::UserRole + 1;
+    enum Role
+    {
+        // The row's tag, in every column: the item's identifier, by which commands find its FTable row.
+        FileIndexRole = Qt::UserRole + 1,
+        // The number of the row's picture in column 0 (3, the item image), which the view maps to its icon.
+        ImageRole,
+    };
+    static constexpr int kItemImage = 3;
 
     explicit ItemListModel(QObject* parent = nullptr);
 

@@ -110,6 +110,7 @@ const char* CatalogDatabase::sqlOf(Operation operation)
          "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
          "FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
         {ItemIdsOfCategory, "SELECT FileIndex FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        {ItemIds, "SELECT FileIndex FROM FTable"},
         // By position: the column order is the catalog format.
         {InsertItem, "INSERT INTO FTable VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"},
         {MoveItem, "UPDATE FTable SET TreeviewNode = ?2 WHERE FileIndex = ?1"},
@@ -350,6 +351,11 @@ Result<QStringList> CatalogDatabase::itemIdsOfCategory(const QString& categoryKe
 {
     return selectRows<QString>(ItemIdsOfCategory, {categoryKey},
                                [](const SqliteStatement& row) { return row.text(0); });
+}
+
+Result<QStringList> CatalogDatabase::itemIds()
+{
+    return selectRows<QString>(ItemIds, {}, [](const SqliteStatement& row) { return row.text(0); });
 }
 
 Status CatalogDatabase::insertItem(const ItemRecord& item)

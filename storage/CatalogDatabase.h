@@ -74,6 +74,8 @@ public:
 
     Result<QList<ItemRecord>> itemsOfCategory(const QString& categoryKey);
     Result<QStringList> itemIdsOfCategory(const QString& categoryKey);
+    // Every identifier in FTable, of every category: what a batch must not hand out again.
+    Result<QStringList> itemIds();
     Status insertItem(const ItemRecord& item);
     Status moveItem(const QString& fileIndex, const QString& newCategoryKey);
     Status setAlias(const QString& fileIndex, const QString& alias);
@@ -102,6 +104,7 @@ private:
         ClearItems,
         ItemsOfCategory,
         ItemIdsOfCategory,
+        ItemIds,
         InsertItem,
         MoveItem,
         SetAlias,

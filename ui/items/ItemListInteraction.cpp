@@ -53,7 +53,7 @@ QModelIndex ItemListInteraction::selectedRow() const
 
 QString ItemListInteraction::fileIndexOf(const QModelIndex& row) const
 {
-    return row.isValid() ? row.data(ItemListModel::kFileIndexRole).toString() : QString();
+    return row.isValid() ? row.data(ItemListModel::FileIndexRole).toString() : QString();
 }
 
 QString ItemListInteraction::localFileOf(const QModelIndex& row) const

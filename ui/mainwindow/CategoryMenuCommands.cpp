@@ -1,5 +1,6 @@
 #include "ui/mainwindow/CategoryMenuCommands.h"
 
+#include "items/FolderImport.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "tree/CategoryEditing.h"
@@ -71,6 +72,17 @@ void setControlsEnabled(MainForm& window, bool enabled)
     window.tree()->setUpdatesEnabled(enabled);
 }
 
+// A folder tree becomes categories below the selected one, or at the top, with its files as their items.
+void addDirectory(MainForm& window)
+{
+    FolderImport import(window.context(), window.session());
+    const FolderImport::Outcome outcome = import.AddDirectory(
+        selectedNode(window), [&window](bool enabled) { setControlsEnabled(window, enabled); });
+    const QModelIndex added = window.session().tree().indexOfKey(outcome.key);
+    if (added.isValid())
+        window.tree()->scrollTo(added);
+}
+
 void deleteCategory(MainForm& window)
 {
     CategoryEditing editing(window.context(), window.session());
@@ -93,6 +105,7 @@ void CategoryMenuCommands::wire(MainForm& window)
     for (const auto& [name, command] : adds)
         (void)window.setCommand(QLatin1String(name), [&window, command] { add(window, command); });
     (void)window.setCommand(QStringLiteral("meu_Remove"), [&window] { deleteCategory(window); });
+    (void)window.setCommand(QStringLiteral("meu_AddDirectory"), [&window] { addDirectory(window); });
     (void)window.setCommand(QLatin1String(kStartCategoryRenameCommand),
                             [&window] { startCategoryRename(window); });
 

@@ -1,5 +1,6 @@
 #include "ui/tree/CategoryTreeInteraction.h"
 
+#include "items/ItemRecords.h"
 #include "startup/CatalogSession.h"
 #include "tree/CategoryEditing.h"
 #include "tree/CategoryTreeModel.h"
@@ -55,8 +56,7 @@ void CategoryTreeInteraction::nodeClicked(const QModelIndex& node)
     session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     // No item is selected in a list that is about to be filled anew.
     m_window.menus().setItemCommandsEnabled(false);
-    session.items().clear();
-    session.panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(0));
+    (void)ItemRecords::SelectDatas(m_window.context(), session, tree.keyOf(node));
     session.setCurrentItem(QString());
 }
 

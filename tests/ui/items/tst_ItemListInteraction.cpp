@@ -202,7 +202,7 @@ private slots:
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(m_session->items()
                          .index(row, ItemListModel::CommentColumn)
-                         .data(ItemListModel::kFileIndexRole),
+                         .data(ItemListModel::FileIndexRole),
                      QVariant(m_session->items().item(row).FileIndex));
             QCOMPARE(m_session->items().index(row, ItemListModel::IconColumn).data().toString(), QString());
         }

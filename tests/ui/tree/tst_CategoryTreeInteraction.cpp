@@ -2,6 +2,7 @@
 #include "TestPaths.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/DataFiles.h"
 #include "startup/Startup.h"
 #include "tree/CategoryTreeModel.h"
 #include "ui/mainwindow/MainForm.h"
@@ -49,6 +50,7 @@ private slots:
         m_startup = std::make_unique<Startup>(*m_context);
         QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
         m_session = std::make_unique<CatalogSession>();
+        m_session->setConnString(DataFiles::workingCatalog(m_context->DataPath));
         // Music > Live > Encores, and Photos beside Music.
         QVERIFY(tree()
                     .appendNode(CategoryTreeModel::topLevelParent(), QStringLiteral("Kmusic_"),
