@@ -243,12 +243,9 @@ void FolderImport::finishMessage()
                        MessageBox::OkOnly | MessageBox::Information);
         return;
     }
-    QString text = LanguageFiles::GetMessageText(m_ctx, kMessageNamesSkipped);
-    if (text.isEmpty())
-        text = QStringLiteral("%1 file(s) were skipped: their names cannot be stored.");
-    if (m_ctx.platform.messageBox != nullptr)
-        m_ctx.platform.messageBox->show(text.arg(m_outcome.skipped),
-                                        MessageBox::OkOnly | MessageBox::Exclamation, m_ctx.ProductName);
+    (void)Messages::showCount(m_ctx, kMessageNamesSkipped,
+                              QStringLiteral("%1 file(s) were skipped: their names cannot be stored."),
+                              m_outcome.skipped, MessageBox::OkOnly | MessageBox::Exclamation);
 }
 
 } // namespace quillnest

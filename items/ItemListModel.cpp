@@ -68,10 +68,11 @@ bool ItemListModel::setHeaderData(int section, Qt::Orientation orientation, cons
     return true;
 }
 
-void ItemListModel::setItems(QList<ItemRecord> items)
+void ItemListModel::setItems(QList<ItemRecord> items, const QString& categoryKey)
 {
     beginResetModel();
     m_items = std::move(items);
+    m_listedCategory = categoryKey;
     endResetModel();
 }
 

@@ -41,14 +41,20 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
 
-    void setItems(QList<ItemRecord> items);
+    // The rows of one category; `categoryKey` is the category they belong to, empty when they belong to none.
+    void setItems(QList<ItemRecord> items, const QString& categoryKey = {});
     void appendItem(const ItemRecord& item);
+    // No rows, and no category listed.
     void clear();
+    // The category whose items the list shows; empty when it shows none. An import appends rows only to the
+    // list of its own category.
+    const QString& listedCategory() const { return m_listedCategory; }
     const ItemRecord& item(int row) const { return m_items.at(row); }
     const QList<ItemRecord>& items() const { return m_items; }
 
 private:
     QList<ItemRecord> m_items;
+    QString m_listedCategory;
     QString m_captions[kColumnCount];
 };
 

@@ -110,7 +110,7 @@ bool ItemRecords::SelectDatas(const AppContext& ctx, CatalogSession& session, co
     if (!items)
         return fail(items.error());
     const qsizetype count = items.value().size();
-    session.items().setItems(std::move(items).value());
+    session.items().setItems(std::move(items).value(), categoryKey);
     session.panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(count));
     return count > 0;
 }

@@ -14,6 +14,9 @@ public:
     // Shows the box with the style number of MessageBox and returns the pressed button. Without a message box
     // seam the answer is Cancel, the answer that lets no question go ahead.
     static int show(const AppContext& ctx, int number, const QString& englishText, int style);
+    // The same for a message that counts something: its "%1" becomes the count.
+    static int showCount(const AppContext& ctx, int number, const QString& englishText, qint64 count,
+                         int style);
 };
 
 } // namespace quillnest

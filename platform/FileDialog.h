@@ -10,9 +10,10 @@ class FileDialog
 {
 public:
     virtual ~FileDialog() = default;
-    // One or more chosen files, or an empty list when the user cancelled.
-    virtual QStringList openFiles(const QString& title, const QString& folder,
-                                  const QStringList& filters) = 0;
+    // One or more chosen files, or an empty list when the user cancelled. The dialog opens with the filter
+    // at `selectedFilter` (0-based) chosen.
+    virtual QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters,
+                                  int selectedFilter) = 0;
     // One chosen file, or empty text when the user cancelled.
     virtual QString openFile(const QString& title, const QString& folder, const QStringList& filters) = 0;
 };

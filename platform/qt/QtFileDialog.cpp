@@ -14,10 +14,12 @@ void QtFileDialog::setParentWidget(QWidget* parent)
     m_parent = parent;
 }
 
-QStringList QtFileDialog::openFiles(const QString& title, const QString& folder, const QStringList& filters)
+QStringList QtFileDialog::openFiles(const QString& title, const QString& folder, const QStringList& filters,
+                                    int selectedFilter)
 {
+    QString selected = filters.value(selectedFilter);
     QStringList chosen =
-        QFileDialog::getOpenFileNames(m_parent, title, folder, filters.join(QStringLiteral(";;")));
+        QFileDialog::getOpenFileNames(m_parent, title, folder, filters.join(QStringLiteral(";;")), &selected);
     for (QString& path : chosen)
         path = QDir::toNativeSeparators(path);
     return chosen;

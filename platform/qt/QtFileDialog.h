@@ -15,7 +15,8 @@ public:
     explicit QtFileDialog(QWidget* parent = nullptr);
 
     void setParentWidget(QWidget* parent);
-    QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters) override;
+    QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters,
+                          int selectedFilter) override;
     QString openFile(const QString& title, const QString& folder, const QStringList& filters) override;
 
 private:

@@ -11,9 +11,10 @@ FakeFileDialog::~FakeFileDialog()
     checkNothingLeft();
 }
 
-QStringList FakeFileDialog::openFiles(const QString& title, const QString& folder, const QStringList& filters)
+QStringList FakeFileDialog::openFiles(const QString& title, const QString& folder, const QStringList& filters,
+                                      int selectedFilter)
 {
-    m_asked.append({title, folder, filters});
+    m_asked.append({title, folder, filters, selectedFilter});
     if (m_answers.isEmpty()) {
         unexpected(QStringLiteral("openFiles(\"%1\")").arg(title));
         return {};
@@ -23,7 +24,7 @@ QStringList FakeFileDialog::openFiles(const QString& title, const QString& folde
 
 QString FakeFileDialog::openFile(const QString& title, const QString& folder, const QStringList& filters)
 {
-    const QStringList chosen = openFiles(title, folder, filters);
+    const QStringList chosen = openFiles(title, folder, filters, 0);
     return chosen.isEmpty() ? QString() : chosen.constFirst();
 }
 

@@ -16,6 +16,7 @@ public:
         QString title;
         QString folder;
         QStringList filters;
+        int selectedFilter = 0;
     };
 
     FakeFileDialog();
@@ -23,7 +24,8 @@ public:
 
     void expect(const QStringList& chosen) { m_answers.append(chosen); }
 
-    QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters) override;
+    QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters,
+                          int selectedFilter) override;
     QString openFile(const QString& title, const QString& folder, const QStringList& filters) override;
 
     const QList<Asked>& asked() const { return m_asked; }

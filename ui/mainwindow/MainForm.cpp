@@ -16,6 +16,7 @@
 #include "ui/mainwindow/ColumnSettings.h"
 #include "ui/mainwindow/FileMenuCommands.h"
 #include "ui/mainwindow/LanguageMenuCommands.h"
+#include "ui/mainwindow/ListMenuCommands.h"
 #include "ui/mainwindow/MainLayout.h"
 #include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
@@ -184,6 +185,7 @@ void MainForm::connectMenus()
     FileMenuCommands::wire(*this);
     CategoryMenuCommands::wire(*this);
     LanguageMenuCommands::wire(*this);
+    ListMenuCommands::wire(*this);
 
     if (m_context.platform.tray)
         connect(m_context.platform.tray, &Tray::activated, this, &MainForm::restoreFromTray);

@@ -1,0 +1,113 @@
+#include "items/FileImport.h"
+
+#include "items/ItemListModel.h"
+#include "items/ItemNumbers.h"
+#include "items/ItemRecords.h"
+#include "localisation/Messages.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "storage/CatalogBatch.h"
+#include "storage/CatalogDatabase.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace quillnest {
+
+namespace {
+
+constexpr int kSelectCategoryMessage = 8;
+constexpr int kSkippedNamesMessage = 44;
+
+// A path is kept only when its text names the file's bytes exactly: another text would catalogue a file
+// that is not there.
+bool isStorable(const QString& path)
+{
+    return QDir::isAbsolutePath(path) && QFile::decodeName(QFile::encodeName(path)) == path;
+}
+
+} // namespace
+
+QStringList FileImport::dialogFilters()
+{
+    // "All Files" matches every name, also one without a dot.
+    return {QStringLiteral("Txt File   (*.txt)"), QStringLiteral("Exe File   (*.exe)"),
+            QStringLiteral("MP3 File   (*.mp3)"), QStringLiteral("BMP File   (*.bmp)"),
+            QStringLiteral("JPG File   (*.jpg)"), QStringLiteral("All Files   (*)")};
+}
+
+bool FileImport::checkCategory(const AppContext& ctx, const CatalogSession& session)
+{
+    if (!session.panels().currentCategory().isEmpty())
+        return true;
+    (void)Messages::show(ctx, kSelectCategoryMessage, QStringLiteral("Please select a category to import !"),
+                         MessageBox::OkOnly | MessageBox::Information);
+    return false;
+}
+
+Result<FileImport::Outcome> FileImport::importFiles(const AppContext& ctx, CatalogSession& session,
+                                                    const QStringList& paths)
+{
+    session.setDataSaved(false);
+    Outcome outcome;
+    const QString key = session.panels().currentCategory();
+    Result<CatalogDatabase> catalog =
+        CatalogDatabase::open(session.ConnString(), CatalogDatabase::Durability::Scratch);
+    if (!catalog)
+        return catalog.error();
+    Result<qint64> highest = ItemRecords::HighestItemNumber(catalog.value(), key);
+    if (!highest)
+        return highest.error();
+    Result<ItemNumbers> numbers = ItemNumbers::read(catalog.value());
+    if (!numbers)
+        return numbers.error();
+    const QString insertTime = ItemRecords::InsertTime(ctx);
+    const bool listed = session.items().listedCategory() == key;
+
+    CatalogBatch batch(catalog.value());
+    qint64 next = highest.value();
+    for (const QString& path : paths) {
+        if (!isStorable(path)) {
+            ++outcome.skipped;
+            continue;
+        }
+        Result<qint64> number = numbers.value().take(key, ItemRecords::numberAfter(next));
+        if (!number)
+            return number.error();
+        next = number.value();
+        const ItemRecord record = ItemRecords::MakeItemRecord(key, next, path, insertTime);
+        if (Status inserted = ItemRecords::InsertItem(catalog.value(), record); !inserted)
+            return inserted.error();
+        // The row goes into the list only once its item is in the catalog.
+        if (listed)
+            ItemRecords::AppendItemRow(session.items(), record);
+        ++outcome.inserted;
+    }
+    if (Status committed = batch.commit(); !committed)
+        return committed.error();
+    return outcome;
+}
+
+void FileImport::importFromDialog(const AppContext& ctx, CatalogSession& session)
+{
+    if (!checkCategory(ctx, session))
+        return;
+    session.setDataSaved(false);
+    if (ctx.platform.fileDialog == nullptr)
+        return;
+    const QStringList chosen = ctx.platform.fileDialog->openFiles(
+        QStringLiteral("Select one or More Files"), QString(), dialogFilters(), kPreselectedFilter);
+    if (chosen.isEmpty())
+        return;
+    // A failure while inserting ends the import without a word; the items before it stay.
+    const Result<Outcome> outcome = importFiles(ctx, session, chosen);
+    if (outcome && outcome.value().skipped > 0) {
+        (void)Messages::showCount(ctx, kSkippedNamesMessage,
+                                  QStringLiteral("%1 file(s) were skipped: their names cannot be stored."),
+                                  outcome.value().skipped, MessageBox::OkOnly | MessageBox::Exclamation);
+    }
+}
+
+} // namespace quillnest

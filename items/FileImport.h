@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace quillnest {
+
+struct AppContext;
+class CatalogSession;
+
+// Files the user chose come into the current category as items: from the open-file dialog, and from the
+// clipboard's file list through the import dialog. One batch reads the insert time once, numbers its files
+// from the category's highest item number up, and commits them together.
+class FileImport
+{
+public:
+    // The open-file dialog's filters, the last one preselected.
+    static QStringList dialogFilters();
+    static constexpr int kPreselectedFilter = 5;
+
+    // Whether a category is current (status panel 2). When none is, says "Please select a category to
+    // import !" and the import does not start.
+    static bool checkCategory(const AppContext& ctx, const CatalogSession& session);
+
+    struct Outcome
+    {
+        // Items inserted; the files before a failure stay inserted.
+        int inserted = 0;
+        // Paths left out: not absolute, or a text that would not give back the file's name.
+        int skipped = 0;
+    };
+    // Inserts the files into the current category, in the order given; rows are appended to the list only
+    // when it shows that category. DataSaved ends false.
+    static Result<Outcome> importFiles(const AppContext& ctx, CatalogSession& session,
+                                       const QStringList& paths);
+
+    // The menu command "Dialog box": the category check, the open-file dialog, the import. A cancel, or a
+    // failure while inserting, ends it without a word; a skipped name is counted in a message.
+    static void importFromDialog(const AppContext& ctx, CatalogSession& session);
+};
+
+} // namespace quillnest

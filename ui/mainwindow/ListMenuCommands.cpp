@@ -1,0 +1,17 @@
+#include "ui/mainwindow/ListMenuCommands.h"
+
+#include "items/FileImport.h"
+#include "ui/items/ItemListInteraction.h"
+#include "ui/mainwindow/MainForm.h"
+
+namespace quillnest {
+
+void ListMenuCommands::wire(MainForm& window)
+{
+    (void)window.setCommand(QStringLiteral("meu_Input_Dialog"),
+                            [&window] { FileImport::importFromDialog(window.context(), window.session()); });
+    (void)window.setCommand(QStringLiteral("meu_openfile"),
+                            [&window] { window.itemInteraction().openSelectedFile(); });
+}
+
+} // namespace quillnest
