@@ -22,10 +22,11 @@ constexpr int kSelectCategoryMessage = 8;
 constexpr int kSkippedNamesMessage = 44;
 
 // A path is kept only when its text names the file's bytes exactly: another text would catalogue a file
-// that is not there.
+// that is not there. A name whose bytes were no text reaches us with replacement characters in their place.
 bool isStorable(const QString& path)
 {
-    return QDir::isAbsolutePath(path) && QFile::decodeName(QFile::encodeName(path)) == path;
+    return QDir::isAbsolutePath(path) && !path.contains(QChar::ReplacementCharacter) &&
+           QFile::decodeName(QFile::encodeName(path)) == path;
 }
 
 } // namespace

@@ -1,0 +1,179 @@
+#include "FakePlatform.h"
+#include "TestPaths.h"
+#include "items/FileImport.h"
+#include "items/ItemRecords.h"
+#include "platform/MessageBox.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "startup/DataFiles.h"
+#include "storage/CatalogDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace quillnest;
+
+namespace {
+
+const QString kKey = QStringLiteral("S12340101010101234_");
+
+} // namespace
+
+class TestFileImport : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::FakePlatform> m_fakes;
+    std::unique_ptr<AppContext> m_ctx;
+    std::unique_ptr<CatalogSession> m_session;
+
+    CatalogDatabase open()
+    {
+        Result<CatalogDatabase> catalog =
+            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+        if (!catalog)
+            qFatal("the working catalog does not open");
+        return std::move(catalog).value();
+    }
+    QString file(const QString& name) const { return QDir::toNativeSeparators(m_dir->filePath(name)); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_fakes = std::make_unique<test::FakePlatform>();
+        m_ctx = std::make_unique<AppContext>();
+        m_ctx->ProgramFolder = test::programFolder() + QDir::separator();
+        m_ctx->CurrentLanguage = QStringLiteral("English");
+        m_ctx->platform = m_fakes->platform();
+        m_session = std::make_unique<CatalogSession>();
+        const QString working = DataFiles::workingCatalog(m_dir->path() + QDir::separator());
+        QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), working));
+        QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
+        m_session->setConnString(working);
+        m_fakes->clock.set(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
+    }
+
+    void cleanup()
+    {
+        m_session.reset();
+        m_ctx.reset();
+        m_fakes.reset();
+        m_dir.reset();
+    }
+
+    void withoutACategoryNothingStarts()
+    {
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_session->setDataSaved(true);
+        FileImport::importFromDialog(*m_ctx, *m_session);
+        QVERIFY(m_fakes->fileDialog.asked().isEmpty());
+        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Please select a category to import!"));
+        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Information));
+        QVERIFY(m_session->DataSaved());
+    }
+
+    void aCancelledDialogInsertsNothing()
+    {
+        m_session->panels().setText(StatusPanels::CategoryKey, kKey);
+        m_session->setDataSaved(true);
+        m_fakes->fileDialog.expect({});
+        FileImport::importFromDialog(*m_ctx, *m_session);
+        QCOMPARE(m_fakes->fileDialog.asked().size(), 1);
+        const auto asked = m_fakes->fileDialog.asked().first();
+        QCOMPARE(asked.title, QStringLiteral("Select one or More Files"));
+        QCOMPARE(asked.filters.size(), 6);
+        QCOMPARE(asked.filters.first(), QStringLiteral("Txt File   (*.txt)"));
+        QCOMPARE(asked.filters.last(), QStringLiteral("All Files   (*)"));
+        QCOMPARE(asked.selectedFilter, 5);
+        CatalogDatabase catalog = open();
+        QVERIFY(catalog.itemIds().value().isEmpty());
+        // The close will offer to save, as after any import that got past the category check.
+        QVERIFY(!m_session->DataSaved());
+    }
+
+    void chosenFilesBecomeItemsOfTheCurrentCategory_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("the list shows the category") << true;
+        QTest::newRow("the list shows another") << false;
+    }
+
+    void chosenFilesBecomeItemsOfTheCurrentCategory()
+    {
+        QFETCH(bool, listed);
+        {
+            // An item 4 already there: the new ones go on from 5.
+            CatalogDatabase catalog = open();
+            QVERIFY(ItemRecords::InsertItem(
+                        catalog, ItemRecords::MakeItemRecord(kKey, 4, file(QStringLiteral("old.txt")),
+                                                             QStringLiteral("then")))
+                        .ok());
+        }
+        m_session->panels().setText(StatusPanels::CategoryKey, kKey);
+        m_session->items().setItems({}, listed ? kKey : QStringLiteral("S0000other_"));
+        const QStringList chosen{file(QStringLiteral("report.final.txt")), file(QStringLiteral(".profile")),
+                                 file(QStringLiteral("README")), file(QStringLiteral("b\"quote\" 测试.mp3"))};
+        m_fakes->fileDialog.expect(chosen);
+        FileImport::importFromDialog(*m_ctx, *m_session);
+
+        Result<QList<ItemRecord>> stored = open().itemsOfCategory(kKey);
+        QVERIFY(stored.ok());
+        QCOMPARE(stored.value().size(), 5);
+        const QStringList aliases{QStringLiteral("report.final"), QString(), QStringLiteral("README"),
+                                  QStringLiteral("b\"quote\" 测试")};
+        const QString time = ItemRecords::InsertTime(*m_ctx);
+        for (int i = 0; i < chosen.size(); ++i) {
+            const ItemRecord& item = stored.value().at(i + 1);
+            QCOMPARE(item.TreeviewNode, kKey);
+            QCOMPARE(item.FileIndex, QString::number(5 + i) + u'#' + kKey);
+            QCOMPARE(item.DefineName, aliases.at(i));
+            QCOMPARE(item.Filename, QFileInfo(chosen.at(i)).fileName());
+            QCOMPARE(item.LocalFile, chosen.at(i));
+            QCOMPARE(item.InsertTime, time);
+            QCOMPARE(item.Comment, QString());
+        }
+        // Rows follow only in the list of the category imported into; the count waits for the next listing.
+        QCOMPARE(m_session->items().rowCount(), listed ? 4 : 0);
+        if (listed)
+            QCOMPARE(m_session->items().item(3).FileIndex, QString::number(8) + u'#' + kKey);
+        QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("0 Objects"));
+        QVERIFY(!m_session->DataSaved());
+        QVERIFY(m_fakes->messageBox.shown().isEmpty());
+    }
+
+    void namesThatCannotBeStoredAreCounted()
+    {
+        m_session->panels().setText(StatusPanels::CategoryKey, kKey);
+        const QString undecodable = QFile::decodeName(QByteArray("/tmp/bad-\xff-name.txt"));
+        m_fakes->fileDialog.expect(
+            {QStringLiteral("relative/name.txt"), file(QStringLiteral("fine.txt")), undecodable});
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        FileImport::importFromDialog(*m_ctx, *m_session);
+        QCOMPARE(open().itemIds().value(), QStringList{QStringLiteral("1#") + kKey});
+        QCOMPARE(m_fakes->messageBox.last().text,
+                 QStringLiteral("2 file(s) were skipped: their names cannot be stored."));
+    }
+
+    void aFailingCatalogEndsTheImportSilently()
+    {
+        m_session->panels().setText(StatusPanels::CategoryKey, kKey);
+        QFile::remove(m_session->ConnString());
+        QFile text(m_session->ConnString());
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("no catalog");
+        text.close();
+        m_fakes->fileDialog.expect({file(QStringLiteral("a.txt"))});
+        FileImport::importFromDialog(*m_ctx, *m_session);
+        QVERIFY(m_fakes->messageBox.shown().isEmpty());
+        QCOMPARE(m_session->items().rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileImport)
+#include "tst_FileImport.moc"
