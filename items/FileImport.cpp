@@ -1,5 +1,6 @@
 #include "items/FileImport.h"
 
+#include "fileinfo/PathText.h"
 #include "items/ItemListModel.h"
 #include "items/ItemNumbers.h"
 #include "items/ItemRecords.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace quillnest {
 
@@ -51,9 +53,15 @@ bool FileImport::checkCategory(const AppContext& ctx, const CatalogSession& sess
 Result<FileImport::Outcome> FileImport::importFiles(const AppContext& ctx, CatalogSession& session,
                                                     const QStringList& paths)
 {
+    return insertFiles(ctx, session, paths, Batch{session.panels().currentCategory()});
+}
+
+Result<FileImport::Outcome> FileImport::insertFiles(const AppContext& ctx, CatalogSession& session,
+                                                    const QStringList& paths, const Batch& batch)
+{
     session.setDataSaved(false);
     Outcome outcome;
-    const QString key = session.panels().currentCategory();
+    const QString& key = batch.categoryKey;
     Result<CatalogDatabase> catalog =
         CatalogDatabase::open(session.ConnString(), CatalogDatabase::Durability::Scratch);
     if (!catalog)
@@ -65,15 +73,19 @@ Result<FileImport::Outcome> FileImport::importFiles(const AppContext& ctx, Catal
     if (!numbers)
         return numbers.error();
     const QString insertTime = ItemRecords::InsertTime(ctx);
-    const bool listed = session.items().listedCategory() == key;
+    const bool listed = batch.appendRows && session.items().listedCategory() == key;
 
-    CatalogBatch batch(catalog.value());
+    CatalogBatch transaction(catalog.value());
     qint64 next = highest.value();
     for (const QString& path : paths) {
         if (!isStorable(path)) {
             ++outcome.skipped;
             continue;
         }
+        if (batch.skipFolders && QFileInfo(path).isDir())
+            continue;
+        if (batch.skipEmptyAlias && PathText::RemoveExtension(PathText::GetFileNameFromPath(path)).isEmpty())
+            continue;
         Result<qint64> number = numbers.value().take(key, ItemRecords::numberAfter(next));
         if (!number)
             return number.error();
@@ -86,7 +98,7 @@ Result<FileImport::Outcome> FileImport::importFiles(const AppContext& ctx, Catal
             ItemRecords::AppendItemRow(session.items(), record);
         ++outcome.inserted;
     }
-    if (Status committed = batch.commit(); !committed)
+    if (Status committed = transaction.commit(); !committed)
         return committed.error();
     return outcome;
 }

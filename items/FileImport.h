@@ -31,8 +31,21 @@ public:
         // Paths left out: not absolute, or a text that would not give back the file's name.
         int skipped = 0;
     };
-    // Inserts the files into the current category, in the order given; rows are appended to the list only
-    // when it shows that category. DataSaved ends false.
+    // How one batch of files comes in.
+    struct Batch
+    {
+        QString categoryKey;
+        // Rows go into the list too (only ever when it shows that category).
+        bool appendRows = true;
+        // Dropped files: folders are left out, and so, on the list, are names that begin with their only dot.
+        bool skipFolders = false;
+        bool skipEmptyAlias = false;
+    };
+    // Inserts the files in the order given; DataSaved ends false. A failure ends the batch; the files before
+    // it stay inserted.
+    static Result<Outcome> insertFiles(const AppContext& ctx, CatalogSession& session,
+                                       const QStringList& paths, const Batch& batch);
+    // Inserts the files into the current category, rows appended to the list when it shows that category.
     static Result<Outcome> importFiles(const AppContext& ctx, CatalogSession& session,
                                        const QStringList& paths);
 

@@ -2,6 +2,7 @@
 
 #include "fileinfo/FolderTools.h"
 #include "fileinfo/PathText.h"
+#include "items/ItemDrops.h"
 #include "items/ItemListModel.h"
 #include "localisation/Messages.h"
 #include "platform/MessageBox.h"
@@ -14,11 +15,18 @@
 #include "ui/mainwindow/MainMenus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
+#include <QUrl>
+#include <algorithm>
 
 namespace quillnest {
 
@@ -37,6 +45,7 @@ ItemListInteraction::ItemListInteraction(MainForm& window)
 {
     m_list->installEventFilter(this);
     m_viewport->installEventFilter(this);
+    m_viewport->setAcceptDrops(true);
     connect(m_list, &QTreeView::clicked, this, &ItemListInteraction::rowClicked);
     connect(m_list, &QTreeView::doubleClicked, this, [this] { openSelectedFile(); });
 }
@@ -98,6 +107,17 @@ bool ItemListInteraction::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     } else if (watched == m_viewport) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return dragEvent(event);
+        case QEvent::MouseMove:
+            mouseMoved(static_cast<QMouseEvent*>(event));
+            break;
+        default:
+            break;
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             mousePressed(static_cast<QMouseEvent*>(event));
         } else if (event->type() == QEvent::MouseButtonRelease &&
@@ -112,6 +132,8 @@ bool ItemListInteraction::eventFilter(QObject* watched, QEvent* event)
 void ItemListInteraction::mousePressed(QMouseEvent* event)
 {
     const QModelIndex row = m_list->indexAt(event->position().toPoint());
+    m_pressPosition = event->position().toPoint();
+    m_pressedOnRow = row.isValid() && event->button() == Qt::LeftButton;
     CatalogSession& session = m_window.session();
     if (!row.isValid()) {
         setItemCommandsEnabled(false);
@@ -128,6 +150,68 @@ void ItemListInteraction::mousePressed(QMouseEvent* event)
         m_list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
         setItemCommandsEnabled(true);
     }
+}
+
+QMimeData* ItemListInteraction::dragData()
+{
+    auto* data = new QMimeData;
+    QList<QUrl> files;
+    QStringList ids;
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    QList<int> order;
+    for (const QModelIndex& row : rows)
+        order << row.row();
+    std::sort(order.begin(), order.end());
+    for (int number : std::as_const(order)) {
+        const QModelIndex row = m_list->model()->index(number, 0);
+        ids << fileIndexOf(row);
+        const QString path = localFileOf(row);
+        if (PathText::isNetworkPath(path)) {
+            const Result<QString> machine = PathText::GetUncMachineName(path);
+            if (!machine || !m_machines.IsMachineReachable(machine.value()))
+                continue;
+        }
+        if (!ExistFile(path))
+            continue;
+        files << QUrl::fromLocalFile(path);
+    }
+    data->setUrls(files);
+    data->setData(itemsMimeType(), ids.join(QLatin1Char('\n')).toUtf8());
+    return data;
+}
+
+void ItemListInteraction::mouseMoved(QMouseEvent* event)
+{
+    if (!m_pressedOnRow || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressedOnRow = false;
+    auto* drag = new QDrag(m_list);
+    drag->setMimeData(dragData());
+    // Other programs copy the files; nothing ever deletes them at the source.
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+bool ItemListInteraction::dragEvent(QEvent* event)
+{
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QMimeData* data = drop->mimeData();
+    if (!data->hasUrls() && !data->hasFormat(itemsMimeType()))
+        return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() != QEvent::Drop || data->hasFormat(itemsMimeType()))
+        return true;
+    // Rows of this list dropped back on it do nothing; files from elsewhere come in.
+    QStringList paths;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            paths << QDir::toNativeSeparators(url.toLocalFile());
+    }
+    ItemDrops::dropOnList(m_window.context(), m_window.session(), paths);
+    return true;
 }
 
 bool ItemListInteraction::keyPressed(QKeyEvent* event)

@@ -4,8 +4,10 @@
 
 #include <QModelIndex>
 #include <QObject>
+#include <QPoint>
 
 class QKeyEvent;
+class QMimeData;
 class QMouseEvent;
 class QTreeView;
 class QWidget;
@@ -29,12 +31,20 @@ public:
     // The row the list's commands act on: the current row when it is selected, else the first selected.
     QModelIndex selectedRow() const;
 
+    // The drag's own format: the identifiers of the dragged rows, so a drop on a category moves their items.
+    static QString itemsMimeType() { return QStringLiteral("application/x-quillnest-items"); }
+    // What a drag of the selected rows carries: their files, as a file list for other programs (missing
+    // files and files on machines that do not answer left out), and the rows' identifiers.
+    QMimeData* dragData();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool keyPressed(QKeyEvent* event);
     void mousePressed(QMouseEvent* event);
+    void mouseMoved(QMouseEvent* event);
+    bool dragEvent(QEvent* event);
     void rowClicked(const QModelIndex& row);
     void setItemCommandsEnabled(bool enabled);
     QString fileIndexOf(const QModelIndex& row) const;
@@ -45,6 +55,8 @@ private:
     QTreeView* m_list;
     QWidget* m_viewport;
     MachineReachability m_machines;
+    QPoint m_pressPosition;
+    bool m_pressedOnRow = false;
 };
 
 } // namespace quillnest

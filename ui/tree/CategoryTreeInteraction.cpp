@@ -1,15 +1,18 @@
 #include "ui/tree/CategoryTreeInteraction.h"
 
+#include "items/ItemDrops.h"
 #include "items/ItemRecords.h"
 #include "startup/CatalogSession.h"
 #include "tree/CategoryEditing.h"
 #include "tree/CategoryTreeModel.h"
+#include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -18,6 +21,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
+#include <QUrl>
 
 namespace quillnest {
 
@@ -197,24 +201,49 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
         return false;
     }
     auto* drop = static_cast<QDropEvent*>(event);
-    if (!drop->mimeData()->hasFormat(dragMimeType()))
+    const QMimeData* data = drop->mimeData();
+    const bool category = data->hasFormat(dragMimeType());
+    const bool rows = data->hasFormat(ItemListInteraction::itemsMimeType());
+    if (!category && !rows && !data->hasUrls())
         return false;
     const QModelIndex target = m_tree->indexAt(drop->position().toPoint());
+    // A category moves; rows and files are only ever copied as far as their source can tell.
+    drop->setDropAction(category ? Qt::MoveAction : Qt::CopyAction);
+    drop->accept();
     if (event->type() != QEvent::Drop) {
         if (m_dropHighlight.isValid() && m_dropHighlight != target)
             m_tree->selectionModel()->select(m_dropHighlight, QItemSelectionModel::Deselect);
         m_dropHighlight = target;
-        if (target.isValid())
+        if (target.isValid()) {
             m_tree->selectionModel()->select(target, QItemSelectionModel::Select);
-        drop->setDropAction(Qt::MoveAction);
-        drop->accept();
+            // A category hovered over opens, so a drop can reach the categories below it.
+            if (!category)
+                m_tree->expand(target);
+        }
         return true;
     }
     clearDropHighlight();
-    if (target.isValid() && dragAndDropEnabled())
-        dropCategory(QString::fromUtf8(drop->mimeData()->data(dragMimeType())), target);
-    drop->setDropAction(Qt::MoveAction);
-    drop->accept();
+    if (!target.isValid())
+        return true;
+    CatalogSession& session = m_window.session();
+    const QString key = session.tree().keyOf(target);
+    if (category) {
+        if (dragAndDropEnabled())
+            dropCategory(QString::fromUtf8(data->data(dragMimeType())), target);
+    } else if (rows) {
+        const QStringList ids = QString::fromUtf8(data->data(ItemListInteraction::itemsMimeType()))
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ItemDrops::moveToCategory(m_window.context(), session, ids, key);
+    } else {
+        QStringList paths;
+        const QList<QUrl> urls = data->urls();
+        for (const QUrl& url : urls) {
+            if (url.isLocalFile())
+                paths << QDir::toNativeSeparators(url.toLocalFile());
+        }
+        ItemDrops::dropOnCategory(m_window.context(), session, paths, key);
+    }
+    m_tree->expand(target);
     return true;
 }
 

@@ -1,0 +1,154 @@
+#include "FakePlatform.h"
+#include "TestFiles.h"
+#include "TestPaths.h"
+#include "items/ItemDrops.h"
+#include "items/ItemRecords.h"
+#include "platform/MessageBox.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "startup/DataFiles.h"
+#include "storage/CatalogDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace quillnest;
+
+namespace {
+
+const QString kShown = QStringLiteral("S11110101010101111_");
+const QString kOther = QStringLiteral("S22220202020202222_");
+
+} // namespace
+
+class TestItemDrops : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::FakePlatform> m_fakes;
+    std::unique_ptr<AppContext> m_ctx;
+    std::unique_ptr<CatalogSession> m_session;
+
+    CatalogDatabase open()
+    {
+        Result<CatalogDatabase> catalog =
+            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+        if (!catalog)
+            qFatal("the working catalog does not open");
+        return std::move(catalog).value();
+    }
+    QString file(const char* name) const
+    {
+        const QString path = QDir::toNativeSeparators(m_dir->filePath(QString::fromUtf8(name)));
+        test::writeBytes(path, "x");
+        return path;
+    }
+    QStringList aliasesIn(const QString& key)
+    {
+        QStringList aliases;
+        const QList<ItemRecord> items = open().itemsOfCategory(key).value();
+        for (const ItemRecord& item : items)
+            aliases << item.DefineName;
+        return aliases;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_fakes = std::make_unique<test::FakePlatform>();
+        m_ctx = std::make_unique<AppContext>();
+        m_ctx->ProgramFolder = test::programFolder() + QDir::separator();
+        m_ctx->CurrentLanguage = QStringLiteral("English");
+        m_ctx->platform = m_fakes->platform();
+        m_session = std::make_unique<CatalogSession>();
+        const QString working = DataFiles::workingCatalog(m_dir->path() + QDir::separator());
+        QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), working));
+        QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
+        m_session->setConnString(working);
+        m_session->panels().setText(StatusPanels::CategoryKey, kShown);
+        m_session->items().setItems({}, kShown);
+    }
+
+    void cleanup()
+    {
+        m_session.reset();
+        m_ctx.reset();
+        m_fakes.reset();
+        m_dir.reset();
+    }
+
+    void filesDroppedOnTheList()
+    {
+        QDir(m_dir->path()).mkdir(QStringLiteral("a folder"));
+        const QStringList dropped{file("one.txt"), m_dir->filePath(QStringLiteral("a folder")),
+                                  file(".profile"), file("two.pdf")};
+        ItemDrops::dropOnList(*m_ctx, *m_session, dropped);
+        // The folder and the name that is all extension stay out.
+        QCOMPARE(aliasesIn(kShown), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+        QCOMPARE(m_session->items().rowCount(), 2);
+        QCOMPARE(m_session->items().item(1).FileIndex, QStringLiteral("2#") + kShown);
+        QVERIFY(!m_session->DataSaved());
+        QVERIFY(m_fakes->messageBox.shown().isEmpty());
+    }
+
+    void filesDroppedOnTheListWithoutACategory()
+    {
+        m_session->panels().setText(StatusPanels::CategoryKey, QString());
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        ItemDrops::dropOnList(*m_ctx, *m_session, {file("one.txt")});
+        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Please select a category to import!"));
+        QVERIFY(open().itemIds().value().isEmpty());
+    }
+
+    void filesDroppedOnACategory()
+    {
+        QDir(m_dir->path()).mkdir(QStringLiteral("sub"));
+        ItemDrops::dropOnCategory(
+            *m_ctx, *m_session, {file(".profile"), m_dir->filePath(QStringLiteral("sub")), file("song.mp3")},
+            kShown);
+        // A dot-file comes in with an empty alias here, and the list waits for the next listing.
+        QCOMPARE(aliasesIn(kShown), (QStringList{QString(), QStringLiteral("song")}));
+        QCOMPARE(m_session->items().rowCount(), 0);
+    }
+
+    void rowsDroppedOnACategoryMoveTheirItems()
+    {
+        {
+            CatalogDatabase catalog = open();
+            for (int n = 1; n <= 4; ++n) {
+                QVERIFY(ItemRecords::InsertItem(
+                            catalog, ItemRecords::MakeItemRecord(
+                                         kShown, n, file(QByteArray::number(n).append(".txt").constData()),
+                                         QStringLiteral("t")))
+                            .ok());
+            }
+        }
+        QVERIFY(ItemRecords::SelectDatas(*m_ctx, *m_session, kShown));
+        const QStringList moving{QStringLiteral("1#") + kShown, QStringLiteral("3#") + kShown};
+        ItemDrops::moveToCategory(*m_ctx, *m_session, moving, kOther);
+        QCOMPARE(open().itemIdsOfCategory(kOther).value(), moving);
+        QCOMPARE(m_session->items().rowCount(), 2);
+        QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("2 Objects"));
+        QVERIFY(!m_session->DataSaved());
+    }
+
+    void aFailureIsReported()
+    {
+        QFile::remove(m_session->ConnString());
+        test::writeBytes(m_session->ConnString(), "not a catalog");
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        ItemDrops::dropOnCategory(*m_ctx, *m_session, {file("a.txt")}, kOther);
+        QVERIFY(m_fakes->messageBox.last().text.startsWith(QStringLiteral("Error Description: ")));
+        QVERIFY(m_fakes->messageBox.last().text.endsWith(QStringLiteral("(-2147467259)")));
+        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Information));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestItemDrops)
+#include "tst_ItemDrops.moc"
