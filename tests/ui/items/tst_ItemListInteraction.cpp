@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/DataFiles.h"
 #include "startup/Startup.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
@@ -13,10 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 using namespace quillnest;
 using Action = test::FakeShellActions::Action;
@@ -195,6 +199,44 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(alias->isEnabled());
         menu->hide();
+    }
+
+    void aDragCarriesTheFilesThatAreThere()
+    {
+        m_fakes->ping.expect(QStringLiteral("nas"), false);
+        list()->selectAll();
+        std::unique_ptr<QMimeData> data(m_window->itemInteraction().dragData());
+        // The missing file and the one on a machine that does not answer stay out; the rows all go.
+        QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(m_session->items().item(0).LocalFile)});
+        QCOMPARE(QString::fromUtf8(data->data(ItemListInteraction::itemsMimeType())),
+                 QStringLiteral("1#K1_\n2#K1_\n3#K1_"));
+    }
+
+    void filesDroppedOnTheListComeIn()
+    {
+        m_session->setConnString(DataFiles::workingCatalog(m_context->DataPath));
+        m_session->panels().setText(StatusPanels::CategoryKey, QStringLiteral("K1_"));
+        m_session->items().setItems(m_session->items().items(), QStringLiteral("K1_"));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m_existing)});
+        const QPointF at(10, 10);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(list()->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(list()->viewport(), &drop);
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QCOMPARE(m_session->items().rowCount(), 4);
+        QCOMPARE(m_session->items().item(3).LocalFile, m_existing);
+
+        // The list's own rows dropped back on it do nothing.
+        QMimeData own;
+        own.setData(ItemListInteraction::itemsMimeType(), "1#K1_");
+        own.setUrls({QUrl::fromLocalFile(m_existing)});
+        QDropEvent back(at, Qt::CopyAction, &own, Qt::LeftButton, {});
+        QApplication::sendEvent(list()->viewport(), &back);
+        QCOMPARE(m_session->items().rowCount(), 4);
     }
 
     void theTagIsTheIdentifier()

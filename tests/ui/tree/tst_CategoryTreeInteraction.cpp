@@ -1,10 +1,13 @@
 #include "FakePlatform.h"
 #include "TestPaths.h"
+#include "items/ItemRecords.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
 #include "startup/Startup.h"
+#include "storage/CatalogDatabase.h"
 #include "tree/CategoryTreeModel.h"
+#include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenus.h"
 #include "ui/tree/CategoryTreeInteraction.h"
@@ -12,10 +15,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 using namespace quillnest;
 
@@ -152,6 +159,56 @@ private slots:
         m_window->tree()->setFocus();
         QTest::keyClick(m_window->tree(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(ran, command.isEmpty() ? QStringList() : QStringList{command});
+    }
+
+    // A drop reaches the widget the drag entered, as in a real drag.
+    void dragOnto(const QModelIndex& target, QMimeData& data)
+    {
+        QDragEnterEvent enter(centreOf(target), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_window->tree()->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(centreOf(target), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_window->tree()->viewport(), &drop);
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    }
+
+    void dropsOnACategory()
+    {
+        {
+            Result<CatalogDatabase> catalog =
+                CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+            QVERIFY(catalog.ok());
+            for (int n = 1; n <= 2; ++n) {
+                QVERIFY(ItemRecords::InsertItem(catalog.value(), ItemRecords::MakeItemRecord(
+                                                                     QStringLiteral("Kmusic_"), n,
+                                                                     QStringLiteral("/music/%1.mp3").arg(n),
+                                                                     QStringLiteral("t")))
+                            .ok());
+            }
+        }
+        QTest::mouseClick(m_window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kmusic_")));
+        QCOMPARE(m_session->items().rowCount(), 2);
+
+        // The list's rows dropped on Photos: their items move, and the list shows Music without them.
+        QMimeData rows;
+        rows.setData(ItemListInteraction::itemsMimeType(), "1#Kmusic_");
+        dragOnto(node("Kphotos_"), rows);
+        QCOMPARE(m_session->items().rowCount(), 1);
+        Result<CatalogDatabase> catalog =
+            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+        QCOMPARE(catalog.value().itemIdsOfCategory(QStringLiteral("Kphotos_")).value(),
+                 QStringList{QStringLiteral("1#Kmusic_")});
+
+        // Files from another program dropped on Live: items of Live, the list left as it is.
+        const QString file = m_root.filePath(QStringLiteral("take.wav"));
+        QFile(file).open(QIODevice::WriteOnly);
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(file)});
+        dragOnto(node("Klive_"), files);
+        QCOMPARE(catalog.value().itemIdsOfCategory(QStringLiteral("Klive_")).value(),
+                 QStringList{QStringLiteral("1#Klive_")});
+        QCOMPARE(m_session->items().rowCount(), 1);
+        QVERIFY(!m_session->DataSaved());
     }
 
     void draggingACategoryMovesItUnderTheTarget_data()
