@@ -297,7 +297,8 @@ private slots:
         m_fakes->messageBox.expect(MessageBox::Ok);
         QTest::mouseClick(dialog.insertButton(), Qt::LeftButton);
         QCOMPARE(m_fakes->messageBox.shown().size(), 1);
-        QVERIFY(m_fakes->messageBox.last().text.contains(u'1'));
+        QCOMPARE(m_fakes->messageBox.last().text,
+                 QStringLiteral("1 file(s) were skipped: their names cannot be stored."));
         QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Exclamation));
         Result<QList<ItemRecord>> items = open().itemsOfCategory(kKey);
         QVERIFY(items.ok());
