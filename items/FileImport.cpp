@@ -5,8 +5,10 @@
 #include "items/ItemNumbers.h"
 #include "items/ItemRecords.h"
 #include "localisation/Messages.h"
+#include "platform/Busy.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "storage/CatalogBatch.h"
@@ -22,6 +24,9 @@ namespace {
 
 constexpr int kSelectCategoryMessage = 8;
 constexpr int kSkippedNamesMessage = 44;
+// Batches from this size on show their progress; window events run after every so many files.
+constexpr qsizetype kProgressFrom = 200;
+constexpr int kEventsEvery = 50;
 
 // A path is kept only when its text names the file's bytes exactly: another text would catalogue a file
 // that is not there. A name whose bytes were no text reaches us with replacement characters in their place.
@@ -30,6 +35,28 @@ bool isStorable(const QString& path)
     return QDir::isAbsolutePath(path) && !path.contains(QChar::ReplacementCharacter) &&
            QFile::decodeName(QFile::encodeName(path)) == path;
 }
+
+// The progress dialog of a long batch, closed however the batch ends.
+class ProgressRun
+{
+public:
+    ProgressRun(Busy* busy, const QString& title, int files)
+        : m_busy(busy)
+    {
+        if (m_busy)
+            m_busy->start(title, QStringLiteral("Adding files ..."), files);
+    }
+    ~ProgressRun()
+    {
+        if (m_busy)
+            m_busy->finish();
+    }
+    ProgressRun(const ProgressRun&) = delete;
+    ProgressRun& operator=(const ProgressRun&) = delete;
+
+private:
+    Busy* m_busy;
+};
 
 } // namespace
 
@@ -77,7 +104,21 @@ Result<FileImport::Outcome> FileImport::insertFiles(const AppContext& ctx, Catal
 
     CatalogBatch transaction(catalog.value());
     qint64 next = highest.value();
+    // A long batch (a drop of thousands of files) shows its progress and can be stopped after any file; the
+    // progress dialog keeps the window's other commands out of reach meanwhile.
+    Busy* busy = paths.size() >= kProgressFrom ? ctx.platform.busy : nullptr;
+    WaitCursor wait(busy);
+    ProgressRun progress(busy, ctx.ProductName, int(paths.size()));
+    int done = 0;
     for (const QString& path : paths) {
+        if (busy) {
+            busy->setValue(done);
+            if (done % kEventsEvery == 0)
+                busy->processEvents();
+            if (busy->wasCanceled())
+                break;
+        }
+        ++done;
         if (!isStorable(path)) {
             ++outcome.skipped;
             continue;

@@ -160,6 +160,25 @@ private slots:
                  QStringLiteral("2 file(s) were skipped: their names cannot be stored."));
     }
 
+    void aLongBatchShowsItsProgressAndStopsOnCancel()
+    {
+        m_session->panels().setText(StatusPanels::CategoryKey, kKey);
+        QStringList many;
+        for (int n = 0; n < 250; ++n)
+            many << file(QStringLiteral("file %1.txt").arg(n));
+        m_fakes->busy.cancelAfterValues(100);
+        const Result<FileImport::Outcome> outcome = FileImport::importFiles(*m_ctx, *m_session, many);
+        QVERIFY(outcome.ok());
+        // What came in before the cancel stays; nothing after it.
+        QCOMPARE(outcome.value().inserted, 99);
+        QCOMPARE(open().itemIds().value().size(), 99);
+        QVERIFY(!m_fakes->busy.isRunning());
+        QCOMPARE(m_fakes->busy.waitDepth(), 0);
+        QCOMPARE(m_fakes->busy.maximum(), 250);
+        QVERIFY(m_fakes->busy.calls().contains(QStringLiteral("processEvents")));
+        QVERIFY(!m_session->DataSaved());
+    }
+
     void aFailingCatalogEndsTheImportSilently()
     {
         m_session->panels().setText(StatusPanels::CategoryKey, kKey);

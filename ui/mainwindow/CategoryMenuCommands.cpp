@@ -109,6 +109,11 @@ void CategoryMenuCommands::wire(MainForm& window)
     (void)window.setCommand(QLatin1String(kStartCategoryRenameCommand),
                             [&window] { startCategoryRename(window); });
 
+    // The check mark is part of what a save keeps, so changing it is a change like any other.
+    if (QAction* dragAndDrop = window.menus().action(QStringLiteral("meu_aa")))
+        QObject::connect(dragAndDrop, &QAction::triggered, &window,
+                         [&window] { window.session().setDataSaved(false); });
+
     window.categoryDelegate().setRenameRule([&window](const QModelIndex& node, const QString& typed) {
         return CategoryEditing(window.context(), window.session()).OnAfterLabelEdit(node, typed);
     });

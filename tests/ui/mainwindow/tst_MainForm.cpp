@@ -293,6 +293,16 @@ private slots:
         m_session->setDataSaved(true);
     }
 
+    void theDragAndDropCheckMarkIsAChange()
+    {
+        MainForm window(*m_context, *m_session);
+        m_session->setDataSaved(true);
+        entry(window, "meu_aa")->trigger();
+        QVERIFY(entry(window, "meu_aa")->isChecked());
+        QVERIFY(!m_session->DataSaved());
+        m_session->setDataSaved(true);
+    }
+
     void renameButtonOnTheTreeMarksTheCatalogChanged()
     {
         MainForm window(*m_context, *m_session);
