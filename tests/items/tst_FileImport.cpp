@@ -1,5 +1,4 @@
-#include "FakePlatform.h"
-#include "TestPaths.h"
+#include "CatalogFixture.h"
 #include "items/FileImport.h"
 #include "items/ItemRecords.h"
 #include "platform/MessageBox.h"
@@ -27,45 +26,28 @@ class TestFileImport : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_ctx;
-    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<test::CatalogFixture> m_fixture;
+    test::FakePlatform* m_fakes = nullptr;
+    AppContext* m_ctx = nullptr;
+    CatalogSession* m_session = nullptr;
 
-    CatalogDatabase open()
+    CatalogDatabase open() { return m_fixture->open(); }
+    QString file(const QString& name) const
     {
-        Result<CatalogDatabase> catalog =
-            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
-        if (!catalog)
-            qFatal("the working catalog does not open");
-        return std::move(catalog).value();
+        return QDir::toNativeSeparators(m_fixture->dir.filePath(name));
     }
-    QString file(const QString& name) const { return QDir::toNativeSeparators(m_dir->filePath(name)); }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_ctx = std::make_unique<AppContext>();
-        m_ctx->ProgramFolder = test::programFolder() + QDir::separator();
-        m_ctx->CurrentLanguage = QStringLiteral("English");
-        m_ctx->platform = m_fakes->platform();
-        m_session = std::make_unique<CatalogSession>();
-        const QString working = DataFiles::workingCatalog(m_dir->path() + QDir::separator());
-        QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), working));
-        QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
-        m_session->setConnString(working);
+        m_fixture = std::make_unique<test::CatalogFixture>();
+        m_fakes = &m_fixture->fakes;
+        m_ctx = &m_fixture->ctx;
+        m_session = &m_fixture->session;
         m_fakes->clock.set(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
     }
 
-    void cleanup()
-    {
-        m_session.reset();
-        m_ctx.reset();
-        m_fakes.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void withoutACategoryNothingStarts()
     {

@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "CatalogFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/ItemDrops.h"
@@ -29,22 +29,15 @@ class TestItemDrops : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_ctx;
-    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<test::CatalogFixture> m_fixture;
+    test::FakePlatform* m_fakes = nullptr;
+    AppContext* m_ctx = nullptr;
+    CatalogSession* m_session = nullptr;
 
-    CatalogDatabase open()
-    {
-        Result<CatalogDatabase> catalog =
-            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
-        if (!catalog)
-            qFatal("the working catalog does not open");
-        return std::move(catalog).value();
-    }
+    CatalogDatabase open() { return m_fixture->open(); }
     QString file(const char* name) const
     {
-        const QString path = QDir::toNativeSeparators(m_dir->filePath(QString::fromUtf8(name)));
+        const QString path = QDir::toNativeSeparators(m_fixture->dir.filePath(QString::fromUtf8(name)));
         test::writeBytes(path, "x");
         return path;
     }
@@ -60,33 +53,20 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_ctx = std::make_unique<AppContext>();
-        m_ctx->ProgramFolder = test::programFolder() + QDir::separator();
-        m_ctx->CurrentLanguage = QStringLiteral("English");
-        m_ctx->platform = m_fakes->platform();
-        m_session = std::make_unique<CatalogSession>();
-        const QString working = DataFiles::workingCatalog(m_dir->path() + QDir::separator());
-        QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), working));
-        QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
-        m_session->setConnString(working);
+        m_fixture = std::make_unique<test::CatalogFixture>();
+        m_fakes = &m_fixture->fakes;
+        m_ctx = &m_fixture->ctx;
+        m_session = &m_fixture->session;
         m_session->panels().setText(StatusPanels::CategoryKey, kShown);
         m_session->items().setItems({}, kShown);
     }
 
-    void cleanup()
-    {
-        m_session.reset();
-        m_ctx.reset();
-        m_fakes.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void filesDroppedOnTheList()
     {
-        QDir(m_dir->path()).mkdir(QStringLiteral("a folder"));
-        const QStringList dropped{file("one.txt"), m_dir->filePath(QStringLiteral("a folder")),
+        QDir(m_fixture->dir.path()).mkdir(QStringLiteral("a folder"));
+        const QStringList dropped{file("one.txt"), m_fixture->dir.filePath(QStringLiteral("a folder")),
                                   file(".profile"), file("two.pdf")};
         ItemDrops::dropOnList(*m_ctx, *m_session, dropped);
         // The folder and the name that is all extension stay out.
@@ -108,10 +88,10 @@ private slots:
 
     void filesDroppedOnACategory()
     {
-        QDir(m_dir->path()).mkdir(QStringLiteral("sub"));
+        QDir(m_fixture->dir.path()).mkdir(QStringLiteral("sub"));
         ItemDrops::dropOnCategory(
-            *m_ctx, *m_session, {file(".profile"), m_dir->filePath(QStringLiteral("sub")), file("song.mp3")},
-            kShown);
+            *m_ctx, *m_session,
+            {file(".profile"), m_fixture->dir.filePath(QStringLiteral("sub")), file("song.mp3")}, kShown);
         // A dot-file comes in with an empty alias here, and the list waits for the next listing.
         QCOMPARE(aliasesIn(kShown), (QStringList{QString(), QStringLiteral("song")}));
         QCOMPARE(m_session->items().rowCount(), 0);
