@@ -36,7 +36,8 @@ void CategoryEditing::showNewCategory(const QModelIndex& node)
     const CategoryTreeModel& tree = m_session.tree();
     m_session.panels().setText(StatusPanels::CategoryPath, categoryText(tree.textOf(node)));
     m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
-    m_session.items().clear();
+    // The list now shows the new category, which has no items yet: an import into it shows its rows.
+    m_session.items().setItems({}, m_session.tree().keyOf(node));
 }
 
 QModelIndex CategoryEditing::addSibling(const QModelIndex& selected, Place place)

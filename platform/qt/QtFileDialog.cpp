@@ -17,7 +17,8 @@ void QtFileDialog::setParentWidget(QWidget* parent)
 QStringList QtFileDialog::openFiles(const QString& title, const QString& folder, const QStringList& filters,
                                     int selectedFilter)
 {
-    QString selected = filters.value(selectedFilter);
+    // The dialog keeps its filters with their blanks simplified, and finds the one to select by that text.
+    QString selected = filters.value(selectedFilter).simplified();
     QStringList chosen =
         QFileDialog::getOpenFileNames(m_parent, title, folder, filters.join(QStringLiteral(";;")), &selected);
     for (QString& path : chosen)

@@ -120,6 +120,8 @@ private:
         QCOMPARE(panels().text(StatusPanels::CategoryKey), key);
         QCOMPARE(panels().text(StatusPanels::ObjectCount), QStringLiteral("7 Objects"));
         QCOMPARE(m_session->items().rowCount(), 0);
+        // The emptied list is the new category's, so an import into it shows there at once.
+        QCOMPARE(m_session->items().listedCategory(), key);
         QVERIFY(!m_session->DataSaved());
     }
 
