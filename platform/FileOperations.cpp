@@ -295,14 +295,11 @@ void flushFolder([[maybe_unused]] const fs::path& folder)
 #endif
 }
 
-// Has fill() write an existing file, every write checked; a close can report a write the system had
-// deferred, so its result counts too.
-template <typename Fill> Status writeInto(const fs::path& path, Fill fill)
+// Ends a file's use after its work: the work's failure when it failed, else whatever the close reports (a
+// close can report a write the system had deferred).
+Status closeAfter(NativeFile& file, const fs::path& path, bool done)
 {
-    NativeFile file;
-    if (!file.openForWriting(path))
-        return failure(lastError(), path);
-    if (!fill(file)) {
+    if (!done) {
         const std::error_code code = lastError();
         (void)file.close();
         return failure(code, path);
@@ -312,19 +309,21 @@ template <typename Fill> Status writeInto(const fs::path& path, Fill fill)
     return {};
 }
 
+// Has fill() write an existing file, every write checked.
+template <typename Fill> Status writeInto(const fs::path& path, Fill fill)
+{
+    NativeFile file;
+    if (!file.openForWriting(path))
+        return failure(lastError(), path);
+    return closeAfter(file, path, fill(file));
+}
+
 Status flushFile(const fs::path& path)
 {
     NativeFile file;
     if (!file.openForFlushing(path))
         return failure(lastError(), path);
-    if (!file.flushToDisk()) {
-        const std::error_code code = lastError();
-        (void)file.close();
-        return failure(code, path);
-    }
-    if (!file.close())
-        return failure(lastError(), path);
-    return {};
+    return closeAfter(file, path, file.flushToDisk());
 }
 
 // The new content keeps the old file's permissions: a settings file the user made private stays so.

@@ -6,6 +6,12 @@ CatalogSession::CatalogSession(QObject* parent)
     : QObject(parent)
 {}
 
+void CatalogSession::showNoCategory()
+{
+    m_items.clear();
+    m_panels.showNoCategory();
+}
+
 void CatalogSession::setDataSaved(bool saved)
 {
     if (m_dataSaved == saved)

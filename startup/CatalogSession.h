@@ -31,6 +31,9 @@ public:
     StatusPanels& panels() { return m_panels; }
     const StatusPanels& panels() const { return m_panels; }
 
+    // No category current and an empty list, as after a load or a delete.
+    void showNoCategory();
+
     // The working catalog's path; every command opens this file.
     QString ConnString() const { return m_connString; }
     void setConnString(const QString& path) { m_connString = path; }

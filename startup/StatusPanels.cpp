@@ -17,6 +17,18 @@ void StatusPanels::setText(Panel panel, const QString& text)
     emit textChanged(panel, text);
 }
 
+QString StatusPanels::categoryText(const QString& nameOrPath)
+{
+    return QStringLiteral("Category : ") + nameOrPath;
+}
+
+void StatusPanels::showNoCategory()
+{
+    setText(CategoryPath, categoryText(QString()));
+    setText(CategoryKey, QString());
+    setText(ObjectCount, objectCountText(0));
+}
+
 QString StatusPanels::objectCountText(qsizetype count)
 {
     return QString::number(count) + QStringLiteral(" Objects");

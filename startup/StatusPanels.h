@@ -29,6 +29,10 @@ public:
     QString currentCategory() const { return m_texts[CategoryKey]; }
 
     static QString objectCountText(qsizetype count);
+    // The first panel's text for a category's name or path.
+    static QString categoryText(const QString& nameOrPath);
+    // No category current: "Category : ", no key, "0 Objects".
+    void showNoCategory();
 
 signals:
     void textChanged(int panel, const QString& text);

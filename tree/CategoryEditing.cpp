@@ -19,11 +19,6 @@ constexpr int kMessageDeleteQuestion = 6;
 constexpr int kMessageSelectCategory = 12;
 constexpr int kMessageNoNodeSelected = 19;
 
-QString categoryText(const QString& name)
-{
-    return QStringLiteral("Category : ") + name;
-}
-
 } // namespace
 
 CategoryEditing::CategoryEditing(const AppContext& ctx, CatalogSession& session)
@@ -34,7 +29,7 @@ CategoryEditing::CategoryEditing(const AppContext& ctx, CatalogSession& session)
 void CategoryEditing::showNewCategory(const QModelIndex& node)
 {
     const CategoryTreeModel& tree = m_session.tree();
-    m_session.panels().setText(StatusPanels::CategoryPath, categoryText(tree.textOf(node)));
+    m_session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(tree.textOf(node)));
     m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     // The list now shows the new category, which has no items yet: an import into it shows its rows.
     m_session.items().setItems({}, m_session.tree().keyOf(node));
@@ -135,7 +130,7 @@ bool CategoryEditing::OnAfterLabelEdit(const QModelIndex& node, const QString& n
     CategoryTreeModel& tree = m_session.tree();
     if (node.isValid() && !tree.isEmpty()) {
         tree.setData(node, newText);
-        m_session.panels().setText(StatusPanels::CategoryPath, categoryText(newText));
+        m_session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(newText));
         m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     }
     return true;
@@ -203,10 +198,7 @@ bool CategoryEditing::DeleteCategory(const QModelIndex& selected,
     CategoryTreeModel& tree = m_session.tree();
     if (!tree.removeNode(selected))
         return false;
-    m_session.items().clear();
-    m_session.panels().setText(StatusPanels::CategoryPath, categoryText(QString()));
-    m_session.panels().setText(StatusPanels::CategoryKey, QString());
-    m_session.panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(0));
+    m_session.showNoCategory();
     return true;
 }
 

@@ -39,10 +39,7 @@ QString TreeStore::slotPath(const QString& fileName) const
 void TreeStore::clearScreen()
 {
     m_session.tree().clear();
-    m_session.panels().setText(StatusPanels::CategoryPath, QStringLiteral("Category : "));
-    m_session.panels().setText(StatusPanels::CategoryKey, QString());
-    m_session.panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(0));
-    m_session.items().clear();
+    m_session.showNoCategory();
     // The row it named has gone from the list; a command must not act on an item of the old catalog.
     m_session.setCurrentItem(QString());
 }

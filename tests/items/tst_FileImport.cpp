@@ -44,6 +44,7 @@ private slots:
         m_fakes = &m_fixture->fakes;
         m_ctx = &m_fixture->ctx;
         m_session = &m_fixture->session;
+        m_ctx->CurrentLanguage = QStringLiteral("English");
         m_fakes->clock.set(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
     }
 

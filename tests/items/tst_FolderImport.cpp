@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "CatalogFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/FolderImport.h"
@@ -28,11 +28,11 @@ class TestFolderImport : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::CatalogFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_files;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_ctx;
-    std::unique_ptr<CatalogSession> m_session;
+    test::FakePlatform* m_fakes = nullptr;
+    AppContext* m_ctx = nullptr;
+    CatalogSession* m_session = nullptr;
     double m_nextRandom = 0.1;
 
     QString root() const { return m_files->path() + QStringLiteral("/root"); }
@@ -111,29 +111,21 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_fixture = std::make_unique<test::CatalogFixture>();
+        QVERIFY(m_fixture->dir.isValid());
+        m_fakes = &m_fixture->fakes;
+        m_ctx = &m_fixture->ctx;
+        m_session = &m_fixture->session;
         m_files = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid() && m_files->isValid());
+        QVERIFY(m_files->isValid());
         QVERIFY(QDir().mkpath(root()));
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_ctx = std::make_unique<AppContext>();
-        m_ctx->ProgramFolder = test::programFolder() + QDir::separator();
-        m_ctx->platform = m_fakes->platform();
-        m_session = std::make_unique<CatalogSession>();
-        const QString working = DataFiles::workingCatalog(m_dir->path() + QDir::separator());
-        QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), working));
-        QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
-        m_session->setConnString(working);
         m_nextRandom = 0.1;
     }
 
     void cleanup()
     {
-        m_session.reset();
-        m_ctx.reset();
-        m_fakes.reset();
         m_files.reset();
-        m_dir.reset();
+        m_fixture.reset();
     }
 
     void threeLevelsInTheWalksOrder()

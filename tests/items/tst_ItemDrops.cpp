@@ -57,6 +57,7 @@ private slots:
         m_fakes = &m_fixture->fakes;
         m_ctx = &m_fixture->ctx;
         m_session = &m_fixture->session;
+        m_ctx->CurrentLanguage = QStringLiteral("English");
         m_session->panels().setText(StatusPanels::CategoryKey, kShown);
         m_session->items().setItems({}, kShown);
     }

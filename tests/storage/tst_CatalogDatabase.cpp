@@ -1,4 +1,5 @@
 #include "CatalogDatabaseTestAccess.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "TmpfsMount.h"
@@ -18,7 +19,9 @@
 
 using namespace quillnest;
 using quillnest::test::CatalogDatabaseTestAccess;
+using quillnest::test::entriesOf;
 using quillnest::test::ImmutableFile;
+using quillnest::test::numberFrom;
 using quillnest::test::readBytes;
 using quillnest::test::TmpfsMount;
 using quillnest::test::writeBytes;
@@ -39,25 +42,6 @@ bool runSql(const QString& path, const QByteArray& sql)
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return done;
-}
-
-// One number from a file, e.g. a page count.
-qint64 numberFrom(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    const qint64 number = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return number;
-}
-
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
 }
 
 } // namespace

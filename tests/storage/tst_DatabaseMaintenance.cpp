@@ -1,6 +1,7 @@
 #include "EnvironmentOverride.h"
 #include "FakePlatform.h"
 #include "ImmutableFile.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "startup/AppContext.h"
@@ -17,33 +18,13 @@
 #include <sqlite3.h>
 
 using namespace quillnest;
+using quillnest::test::entriesOf;
 using quillnest::test::EnvironmentOverride;
 using quillnest::test::FakePlatform;
 using quillnest::test::ImmutableFile;
+using quillnest::test::numberFrom;
 using quillnest::test::readBytes;
 using quillnest::test::writeBytes;
-
-namespace {
-
-qint64 numberFrom(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    const qint64 number = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return number;
-}
-
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-} // namespace
 
 class TestDatabaseMaintenance : public QObject
 {

@@ -14,8 +14,9 @@
 
 namespace quillnest::test {
 
-// A fresh working catalog, copied from the template the build lays out, with a session on it, an English
-// context and the fake desktop: what a test of a catalog command starts from.
+// A fresh working catalog, copied from the template the build lays out, with a session on it, a context and
+// the fake desktop: what a test of a catalog command starts from. No language is set, so messages show their
+// built-in English texts unless a test chooses a language file.
 struct CatalogFixture
 {
     QTemporaryDir dir;
@@ -26,7 +27,6 @@ struct CatalogFixture
     CatalogFixture()
     {
         ctx.ProgramFolder = programFolder() + QDir::separator();
-        ctx.CurrentLanguage = QStringLiteral("English");
         ctx.platform = fakes.platform();
         const QString working = DataFiles::workingCatalog(dir.path() + QDir::separator());
         if (!QFile::copy(DataFiles::templateSource(ctx.ProgramFolder), working) ||

@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "CatalogFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "startup/AppContext.h"
@@ -45,10 +45,10 @@ class TestCategoryEditing : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_ctx;
-    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<test::CatalogFixture> m_fixture;
+    test::FakePlatform* m_fakes = nullptr;
+    AppContext* m_ctx = nullptr;
+    CatalogSession* m_session = nullptr;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
     std::unique_ptr<CategoryEditing> m_editing;
     double m_nextRandom = 0.1;
@@ -151,17 +151,11 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_ctx = std::make_unique<AppContext>();
-        m_ctx->ProgramFolder = test::programFolder() + QDir::separator();
-        m_ctx->platform = m_fakes->platform();
-        m_session = std::make_unique<CatalogSession>();
-        const QString working = DataFiles::workingCatalog(m_dir->path() + QDir::separator());
-        QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), working));
-        QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
-        m_session->setConnString(working);
+        m_fixture = std::make_unique<test::CatalogFixture>();
+        QVERIFY(m_fixture->dir.isValid());
+        m_fakes = &m_fixture->fakes;
+        m_ctx = &m_fixture->ctx;
+        m_session = &m_fixture->session;
         m_tester = std::make_unique<QAbstractItemModelTester>(
             &m_session->tree(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         m_editing = std::make_unique<CategoryEditing>(*m_ctx, *m_session);
@@ -172,10 +166,7 @@ private slots:
     {
         m_editing.reset();
         m_tester.reset();
-        m_session.reset();
-        m_ctx.reset();
-        m_fakes.reset();
-        m_dir.reset();
+        m_fixture.reset();
     }
 
     void addPositions_data()

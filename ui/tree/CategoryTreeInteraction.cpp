@@ -25,12 +25,6 @@
 
 namespace quillnest {
 
-namespace {
-
-const QString kCategoryPrefix = QStringLiteral("Category : ");
-
-} // namespace
-
 CategoryTreeInteraction::CategoryTreeInteraction(MainForm& window)
     : QObject(nullptr)
     , m_window(window)
@@ -56,7 +50,7 @@ void CategoryTreeInteraction::nodeClicked(const QModelIndex& node)
         return;
     CatalogSession& session = m_window.session();
     const CategoryTreeModel& tree = session.tree();
-    session.panels().setText(StatusPanels::CategoryPath, kCategoryPrefix + tree.pathOf(node));
+    session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(tree.pathOf(node)));
     session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     // No item is selected in a list that is about to be filled anew.
     m_window.menus().setItemCommandsEnabled(false);
@@ -154,16 +148,14 @@ void CategoryTreeInteraction::mousePressed(QMouseEvent* event)
         // A press on empty space leaves no category current.
         m_tree->clearSelection();
         selectQuietly(QModelIndex());
-        session.items().clear();
-        session.panels().setText(StatusPanels::CategoryPath, kCategoryPrefix);
-        session.panels().setText(StatusPanels::CategoryKey, QString());
-        session.panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(0));
+        session.showNoCategory();
         return;
     }
     if (event->button() == Qt::RightButton) {
         // The category becomes current for the menu's commands; the list keeps what it shows.
         selectQuietly(node);
-        session.panels().setText(StatusPanels::CategoryPath, kCategoryPrefix + session.tree().textOf(node));
+        session.panels().setText(StatusPanels::CategoryPath,
+                                 StatusPanels::categoryText(session.tree().textOf(node)));
         session.panels().setText(StatusPanels::CategoryKey, session.tree().keyOf(node));
         m_clickedNode = QModelIndex();
     }
