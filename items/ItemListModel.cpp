@@ -1,5 +1,8 @@
 #include "items/ItemListModel.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace quillnest {
 
 ItemListModel::ItemListModel(QObject* parent)
@@ -82,6 +85,68 @@ void ItemListModel::appendItem(const ItemRecord& item)
     beginInsertRows({}, row, row);
     m_items.append(item);
     endInsertRows();
+}
+
+int ItemListModel::rowOf(const QString& fileIndex, int hint) const
+{
+    if (hint >= 0 && hint < m_items.size() && m_items.at(hint).FileIndex == fileIndex)
+        return hint;
+    for (int row = 0; row < m_items.size(); ++row) {
+        if (m_items.at(row).FileIndex == fileIndex)
+            return row;
+    }
+    return -1;
+}
+
+void ItemListModel::setItem(int row, const ItemRecord& item)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    ItemRecord& kept = m_items[row];
+    const QString fileIndex = kept.FileIndex;
+    kept = item;
+    kept.FileIndex = fileIndex;
+    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+void ItemListModel::removeItemRows(QList<int> rows)
+{
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [this](int row) { return row < 0 || row >= m_items.size(); }),
+               rows.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty())
+        return;
+    // Contiguous runs, last first, so each removal leaves the rows still to go where they were.
+    QList<std::pair<int, int>> runs;
+    for (int row : std::as_const(rows)) {
+        if (!runs.isEmpty() && runs.last().second + 1 == row)
+            runs.last().second = row;
+        else
+            runs.append({row, row});
+    }
+    if (runs.size() <= kRunsRemovedOneByOne) {
+        for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+            beginRemoveRows({}, run->first, run->second);
+            m_items.remove(run->first, run->second - run->first + 1);
+            endRemoveRows();
+        }
+        return;
+    }
+    beginResetModel();
+    QList<ItemRecord> kept;
+    kept.reserve(m_items.size() - rows.size());
+    auto next = rows.cbegin();
+    for (int row = 0; row < m_items.size(); ++row) {
+        if (next != rows.cend() && *next == row) {
+            ++next;
+            continue;
+        }
+        kept.append(std::move(m_items[row]));
+    }
+    m_items = std::move(kept);
+    endResetModel();
 }
 
 void ItemListModel::clear()

@@ -44,6 +44,14 @@ public:
     // The rows of one category; `categoryKey` is the category they belong to, empty when they belong to none.
     void setItems(QList<ItemRecord> items, const QString& categoryKey = {});
     void appendItem(const ItemRecord& item);
+    // The row that lists the item, or -1. `hint` is where the caller saw it last: a command that took its
+    // rows before it started finds each of them at once, and still finds the right one if the list moved.
+    int rowOf(const QString& fileIndex, int hint = -1) const;
+    // Replaces the texts of one row; its identifier stays what it was, so the row stays the same item.
+    void setItem(int row, const ItemRecord& item);
+    // Removes the rows in one pass, whatever their order; rows out of range are passed over. Many rows
+    // scattered over a long list go in one reset, as removing them range by range is quadratic in the view.
+    void removeItemRows(QList<int> rows);
     // No rows, and no category listed.
     void clear();
     // The category whose items the list shows; empty when it shows none. An import appends rows only to the
@@ -53,6 +61,8 @@ public:
     const QList<ItemRecord>& items() const { return m_items; }
 
 private:
+    // Up to this many runs of rows leave one by one, keeping the view's selection and scroll position.
+    static constexpr int kRunsRemovedOneByOne = 64;
     QList<ItemRecord> m_items;
     QString m_listedCategory;
     QString m_captions[kColumnCount];

@@ -36,4 +36,18 @@ void CatalogSession::setListIsActive(bool active)
     emit listIsActiveChanged(active);
 }
 
+void CatalogSession::holdCommands()
+{
+    if (++m_holds == 1)
+        emit commandsHeldChanged(true);
+}
+
+void CatalogSession::releaseCommands()
+{
+    if (m_holds == 0)
+        return;
+    if (--m_holds == 0)
+        emit commandsHeldChanged(false);
+}
+
 } // namespace quillnest

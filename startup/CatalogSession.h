@@ -50,8 +50,15 @@ public:
     bool ListIsActive() const { return m_listIsActive; }
     void setListIsActive(bool active);
 
+    // While a long command runs and lets window events through between its files, the other commands, the
+    // tool windows and the close are held, so nothing changes the rows the running loop walks. Nested:
+    // held until every hold has ended. LongCommandHold pairs the calls.
+    bool commandsHeld() const { return m_holds > 0; }
+    void holdCommands();
+    void releaseCommands();
 signals:
     void dataSavedChanged(bool saved);
+    void commandsHeldChanged(bool held);
     void currentItemChanged(const QString& fileIndex);
     void listIsActiveChanged(bool active);
 
@@ -64,6 +71,7 @@ private:
     QString m_currentItem;
     bool m_dataSaved = false;
     bool m_listIsActive = false;
+    int m_holds = 0;
 };
 
 } // namespace quillnest

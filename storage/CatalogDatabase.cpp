@@ -118,6 +118,9 @@ const char* CatalogDatabase::sqlOf(Operation operation)
         {SetComment, "UPDATE FTable SET Comment = ?2 WHERE FileIndex = ?1"},
         {SetFilename, "UPDATE FTable SET Filename = ?2 WHERE FileIndex = ?1"},
         {SetLocalFile, "UPDATE FTable SET LocalFile = ?2 WHERE FileIndex = ?1"},
+        {SetFileLocation, "UPDATE FTable SET Filename = ?2, LocalFile = ?3 WHERE FileIndex = ?1"},
+        {SetProperties, "UPDATE FTable SET Filename = ?2, LocalFile = ?3, InsertTime = ?4, Comment = ?5 "
+                        "WHERE FileIndex = ?1"},
         {DeleteItem, "DELETE FROM FTable WHERE FileIndex = ?1"},
         {DeleteCategoryItems, "DELETE FROM FTable WHERE TreeViewNode = ?1"},
     }};
@@ -387,6 +390,18 @@ Status CatalogDatabase::setFilename(const QString& fileIndex, const QString& fil
 Status CatalogDatabase::setLocalFile(const QString& fileIndex, const QString& path)
 {
     return runWith(SetLocalFile, {fileIndex, path});
+}
+
+Status CatalogDatabase::setFileLocation(const QString& fileIndex, const QString& filename,
+                                        const QString& path)
+{
+    return runWith(SetFileLocation, {fileIndex, filename, path});
+}
+
+Status CatalogDatabase::setProperties(const QString& fileIndex, const QString& filename, const QString& path,
+                                      const QString& insertTime, const QString& comment)
+{
+    return runWith(SetProperties, {fileIndex, filename, path, insertTime, comment});
 }
 
 Status CatalogDatabase::deleteItem(const QString& fileIndex)

@@ -82,6 +82,11 @@ public:
     Status setComment(const QString& fileIndex, const QString& comment);
     Status setFilename(const QString& fileIndex, const QString& filename);
     Status setLocalFile(const QString& fileIndex, const QString& path);
+    // The file name and the full path together, in one statement: a renamed file's row.
+    Status setFileLocation(const QString& fileIndex, const QString& filename, const QString& path);
+    // The four columns the properties dialog edits, in one statement.
+    Status setProperties(const QString& fileIndex, const QString& filename, const QString& path,
+                         const QString& insertTime, const QString& comment);
     Status deleteItem(const QString& fileIndex);
     Status deleteCategoryItems(const QString& categoryKey);
 
@@ -111,6 +116,8 @@ private:
         SetComment,
         SetFilename,
         SetLocalFile,
+        SetFileLocation,
+        SetProperties,
         DeleteItem,
         DeleteCategoryItems,
         OperationCount

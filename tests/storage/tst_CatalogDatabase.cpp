@@ -220,6 +220,39 @@ private slots:
         QVERIFY(catalog.itemsOfCategory(QStringLiteral("K2")).value().isEmpty());
     }
 
+    // The combined updates change exactly their columns, with values holding quotes, of their own row.
+    void combinedUpdatesChangeTheirColumnsOnly()
+    {
+        CatalogDatabase catalog = openCatalog();
+        const ItemRecord original{QStringLiteral("K1"),       QStringLiteral("1#K1"),
+                                  QStringLiteral("alias"),    QStringLiteral("a.txt"),
+                                  QStringLiteral("/x/a.txt"), QStringLiteral("t0"),
+                                  QStringLiteral("c0")};
+        ItemRecord other = original;
+        other.FileIndex = QStringLiteral("2#K1");
+        QVERIFY(catalog.insertItem(original).ok());
+        QVERIFY(catalog.insertItem(other).ok());
+
+        QVERIFY(catalog
+                    .setFileLocation(QStringLiteral("1#K1"), QStringLiteral("b \"q\".txt"),
+                                     QStringLiteral("/y/b \"q\".txt"))
+                    .ok());
+        ItemRecord expected = original;
+        expected.Filename = QStringLiteral("b \"q\".txt");
+        expected.LocalFile = QStringLiteral("/y/b \"q\".txt");
+        QCOMPARE(catalog.itemsOfCategory(QStringLiteral("K1")).value(), (QList<ItemRecord>{expected, other}));
+
+        QVERIFY(catalog
+                    .setProperties(QStringLiteral("1#K1"), QStringLiteral("n'1"), QStringLiteral("/p/n'1"),
+                                   QStringLiteral("t'1"), QStringLiteral("c\"1"))
+                    .ok());
+        expected.Filename = QStringLiteral("n'1");
+        expected.LocalFile = QStringLiteral("/p/n'1");
+        expected.InsertTime = QStringLiteral("t'1");
+        expected.Comment = QStringLiteral("c\"1");
+        QCOMPARE(catalog.itemsOfCategory(QStringLiteral("K1")).value(), (QList<ItemRecord>{expected, other}));
+    }
+
     void emptyingTheCatalogRemovesItemsAndBackup()
     {
         CatalogDatabase catalog = openCatalog();

@@ -199,6 +199,10 @@ bool ItemListInteraction::dragEvent(QEvent* event)
     const QMimeData* data = drop->mimeData();
     if (!data->hasUrls() && !data->hasFormat(itemsMimeType()))
         return false;
+    if (m_window.session().commandsHeld()) {
+        drop->ignore();
+        return true;
+    }
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (event->type() != QEvent::Drop || data->hasFormat(itemsMimeType()))

@@ -189,6 +189,20 @@ void MainForm::connectMenus()
 
     if (m_context.platform.tray)
         connect(m_context.platform.tray, &Tray::activated, this, &MainForm::restoreFromTray);
+    connect(&m_session, &CatalogSession::commandsHeldChanged, this, &MainForm::onCommandsHeld);
+}
+
+void MainForm::onCommandsHeld(bool held)
+{
+    for (const QPointer<QWidget>& window : m_toolWindows) {
+        if (window)
+            window->setEnabled(!held);
+    }
+    // A close asked for during the run happens once the run is over.
+    if (!held && m_closeWhenReleased) {
+        m_closeWhenReleased = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 bool MainForm::setCommand(const QString& name, std::function<void()> command)
@@ -201,6 +215,9 @@ bool MainForm::setCommand(const QString& name, std::function<void()> command)
 
 bool MainForm::runCommand(const QString& name)
 {
+    // A long command lets window events through between its files; nothing else runs meanwhile.
+    if (m_session.commandsHeld())
+        return m_commands.isKnown(name);
     if (m_commands.run(name))
         return true;
     qWarning("No command is named %s", qUtf8Printable(name));
@@ -297,8 +314,11 @@ void MainForm::onFocusChanged(QWidget* now)
 
 void MainForm::registerToolWindow(int entry, QWidget* window)
 {
-    if (entry > 0 && entry < int(std::size(m_toolWindows)))
+    if (entry > 0 && entry < int(std::size(m_toolWindows))) {
         m_toolWindows[entry] = window;
+        if (window)
+            window->setEnabled(!m_session.commandsHeld());
+    }
 }
 
 void MainForm::showToolWindows(bool visible)
@@ -354,6 +374,11 @@ void MainForm::closeEvent(QCloseEvent* event)
 {
     if (m_unloading) {
         event->accept();
+        return;
+    }
+    if (m_session.commandsHeld()) {
+        m_closeWhenReleased = true;
+        event->ignore();
         return;
     }
     // The settings are written on every attempt, also when the user then cancels.

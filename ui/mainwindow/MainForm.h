@@ -81,6 +81,7 @@ private:
     void connectMenus();
     void load();
     void onFocusChanged(QWidget* now);
+    void onCommandsHeld(bool held);
     void minimiseToTray();
     void restoreFromTray();
     void showToolWindows(bool visible);
@@ -105,6 +106,7 @@ private:
     bool m_itemDragToList = false;
     bool m_itemDragToTree = false;
     bool m_unloading = false;
+    bool m_closeWhenReleased = false;
     std::function<bool()> m_openSaveDialog;
     QPointer<QWidget> m_toolWindows[13];
 };

@@ -46,7 +46,8 @@ CategoryTreeInteraction::CategoryTreeInteraction(MainForm& window)
 
 void CategoryTreeInteraction::nodeClicked(const QModelIndex& node)
 {
-    if (!node.isValid())
+    // A long command's list stays the list it walks until it ends.
+    if (!node.isValid() || m_window.session().commandsHeld())
         return;
     CatalogSession& session = m_window.session();
     const CategoryTreeModel& tree = session.tree();
@@ -198,6 +199,10 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
     const bool rows = data->hasFormat(ItemListInteraction::itemsMimeType());
     if (!category && !rows && !data->hasUrls())
         return false;
+    if (m_window.session().commandsHeld()) {
+        drop->ignore();
+        return true;
+    }
     const QModelIndex target = m_tree->indexAt(drop->position().toPoint());
     // A category moves; rows and files are only ever copied as far as their source can tell.
     drop->setDropAction(category ? Qt::MoveAction : Qt::CopyAction);

@@ -6,6 +6,7 @@
 #include "settings/SettingsDefaults.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/LongCommandHold.h"
 #include "startup/Startup.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenus.h"
@@ -291,6 +292,31 @@ private slots:
         }
         QVERIFY(ran2.size() > 20);
         m_session->setDataSaved(true);
+    }
+
+    // While a long command runs, other commands, tool windows and the close wait for its end.
+    void aLongCommandHoldsTheOthersAndTheClose()
+    {
+        MainForm window(*m_context, *m_session);
+        window.show();
+        m_session->setDataSaved(true);
+        int ran = 0;
+        QVERIFY(window.setCommand(QStringLiteral("meu_about"), [&ran] { ++ran; }));
+        QWidget toolWindow;
+        window.registerToolWindow(AppContext::FindInItemsWindow, &toolWindow);
+        {
+            LongCommandHold hold(*m_session);
+            QVERIFY(window.runCommand(QStringLiteral("meu_about")));
+            QCOMPARE(ran, 0);
+            QVERIFY(!toolWindow.isEnabled());
+            QVERIFY(!window.close());
+            QVERIFY(window.isVisible());
+        }
+        QVERIFY(toolWindow.isEnabled());
+        QTRY_VERIFY(!window.isVisible());
+        QVERIFY(window.runCommand(QStringLiteral("meu_about")));
+        QCOMPARE(ran, 1);
+        window.registerToolWindow(AppContext::FindInItemsWindow, nullptr);
     }
 
     void theDragAndDropCheckMarkIsAChange()
