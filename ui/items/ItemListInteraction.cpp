@@ -81,6 +81,7 @@ void ItemListInteraction::rowClicked(const QModelIndex& row)
         return;
     setItemCommandsEnabled(true);
     m_window.session().setCurrentItem(fileIndexOf(row));
+    emit itemClicked(row.row());
 }
 
 bool ItemListInteraction::eventFilter(QObject* watched, QEvent* event)

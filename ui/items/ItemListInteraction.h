@@ -37,6 +37,10 @@ public:
     // files and files on machines that do not answer left out), and the rows' identifiers.
     QMimeData* dragData();
 
+signals:
+    // A row of the list was clicked; the comment window follows the clicked item.
+    void itemClicked(int row);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,0 +1,360 @@
+#include "FakePlatform.h"
+#include "TestPaths.h"
+#include "items/ItemListModel.h"
+#include "platform/MessageBox.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "startup/DataFiles.h"
+#include "startup/LongCommandHold.h"
+#include "startup/Startup.h"
+#include "storage/CatalogDatabase.h"
+#include "ui/items/CommentMenu.h"
+#include "ui/items/CommentWindow.h"
+#include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace quillnest;
+
+namespace {
+
+const QString kCategory = QStringLiteral("S11110101010101111_");
+
+ItemRecord record(int n)
+{
+    const QString number = QString::number(n);
+    return {kCategory,
+            number + QStringLiteral("#") + kCategory,
+            QStringLiteral("alias ") + number,
+            QStringLiteral("file") + number + QStringLiteral(".txt"),
+            QStringLiteral("/data/file") + number + QStringLiteral(".txt"),
+            QStringLiteral("3/5/24 2:07:0") + number + QStringLiteral(" PM"),
+            QStringLiteral("comment ") + number};
+}
+
+QList<ItemRecord> threeRecords()
+{
+    return {record(1), record(2), record(3)};
+}
+
+} // namespace
+
+class TestCommentWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<test::FakePlatform> m_fakes;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<Startup> m_startup;
+    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<MainForm> m_window;
+
+    QTreeView* list() const { return m_window->list(); }
+    QAction* entry() const { return m_window->menus().action(QStringLiteral("meu_comment")); }
+    CommentWindow* comment() const { return m_window->findChild<CommentMenu*>()->commentWindow(); }
+    bool flag() const { return m_context->ToolWindowOpen[AppContext::CommentWindow]; }
+    void selectRow(int row)
+    {
+        list()->selectionModel()->setCurrentIndex(m_session->items().index(row, ItemListModel::AliasColumn),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+    }
+    QPoint centreOf(int row) const
+    {
+        return list()->visualRect(m_session->items().index(row, ItemListModel::AliasColumn)).center();
+    }
+    QList<ItemRecord> catalogued() const
+    {
+        Result<CatalogDatabase> catalog =
+            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+        if (!catalog)
+            return {};
+        return catalog.value().itemsOfCategory(kCategory).value();
+    }
+    // Opens the window on a row through the menu, as a person does.
+    CommentWindow* openOn(int row)
+    {
+        if (row >= 0)
+            selectRow(row);
+        entry()->trigger();
+        return comment();
+    }
+    // The closed window deletes itself when the event loop runs.
+    static void letClosedWindowsGo() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void build(const QString& language)
+    {
+        m_fakes = std::make_unique<test::FakePlatform>();
+        m_context = std::make_unique<AppContext>();
+        m_context->platform = m_fakes->platform();
+        m_context->ProgramFolder = test::programFolder() + QDir::separator();
+        m_startup = std::make_unique<Startup>(*m_context);
+        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
+        m_context->CurrentLanguage = language;
+        m_session = std::make_unique<CatalogSession>();
+        m_session->setConnString(DataFiles::workingCatalog(m_context->DataPath));
+        {
+            Result<CatalogDatabase> catalog =
+                CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+            QVERIFY(catalog);
+            for (const ItemRecord& item : threeRecords())
+                QVERIFY(catalog.value().insertItem(item));
+        }
+        m_session->items().setItems(threeRecords(), kCategory);
+        m_window = std::make_unique<MainForm>(*m_context, *m_session);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_session->setDataSaved(true);
+    }
+
+private slots:
+    void init()
+    {
+        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
+                                                QString::fromLatin1(QTest::currentDataTag()));
+        QDir().mkpath(appData);
+        qputenv("APPDATA", appData.toUtf8());
+    }
+
+    void cleanup()
+    {
+        if (m_session)
+            m_session->setDataSaved(true);
+        m_window.reset();
+        letClosedWindowsGo();
+        m_session.reset();
+        m_startup.reset();
+        m_context.reset();
+        m_fakes.reset();
+    }
+
+    void theToggleOpensAndClosesIt()
+    {
+        build(QStringLiteral("English"));
+        QVERIFY(entry()->isCheckable());
+        QVERIFY(!entry()->isChecked());
+        CommentWindow* window = openOn(1);
+        QVERIFY(window != nullptr);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->objectName(), QStringLiteral("Filelist_Comment"));
+        QVERIFY(window->isWindow());
+        QCOMPARE(window->windowType(), Qt::Tool);
+        QCOMPARE(window->parentWidget(), m_window.get());
+        QVERIFY(flag());
+        QVERIFY(entry()->isChecked());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Comment(alias 2)"));
+        QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("comment 2"));
+        QCOMPARE(window->fileIndex(), record(2).FileIndex);
+        QCOMPARE(window->okButton()->text(), QStringLiteral("OK"));
+        QCOMPARE(window->cancelButton()->text(), QStringLiteral("Cancel"));
+        // Beside the main window: its left edge at the main window's right edge, the tops level.
+        const QRect main = m_window->frameGeometry();
+        QCOMPARE(window->frameGeometry().left(), main.right() + 1);
+        QCOMPARE(window->frameGeometry().top(), main.top());
+        // The text box takes the room the buttons leave.
+        QVERIFY(window->textBox()->height() > window->okButton()->height());
+
+        QPointer<CommentWindow> gone(window);
+        entry()->trigger();
+        QVERIFY(!flag());
+        QVERIFY(!entry()->isChecked());
+        QVERIFY(comment() == nullptr);
+        letClosedWindowsGo();
+        QVERIFY(gone.isNull());
+
+        // F4 is the entry's key.
+        QTest::keyClick(m_window.get(), Qt::Key_F4);
+        QVERIFY(comment() != nullptr);
+        QVERIFY(flag());
+        QVERIFY(entry()->isChecked());
+        QTest::keyClick(m_window.get(), Qt::Key_F4);
+        QVERIFY(comment() == nullptr);
+        QVERIFY(!entry()->isChecked());
+    }
+
+    void theCloseBoxUnchecksTheEntry()
+    {
+        build(QStringLiteral("English"));
+        CommentWindow* window = openOn(0);
+        QPointer<CommentWindow> gone(window);
+        QVERIFY(window->close());
+        QVERIFY(!flag());
+        QVERIFY(!entry()->isChecked());
+        QVERIFY(window->fileIndex().isEmpty());
+        QVERIFY(window->captionSuffix().isEmpty());
+        letClosedWindowsGo();
+        QVERIFY(gone.isNull());
+        // The next toggle opens it again.
+        QVERIFY(openOn(2) != nullptr);
+        QVERIFY(entry()->isChecked());
+        QCOMPARE(comment()->windowTitle(), QStringLiteral("Comment(alias 3)"));
+    }
+
+    void withoutASelectedRow()
+    {
+        build(QStringLiteral("English"));
+        list()->clearSelection();
+        CommentWindow* window = openOn(-1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Comment()"));
+        QVERIFY(window->textBox()->toPlainText().isEmpty());
+        QVERIFY(window->fileIndex().isEmpty());
+        // Saving has no item to go to: said in a box, nothing changes, the window stays.
+        window->textBox()->setPlainText(QStringLiteral("text"));
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+        QVERIFY(m_fakes->messageBox.last().text.endsWith(QStringLiteral("(91)")));
+        QCOMPARE(catalogued(), threeRecords());
+        QVERIFY(m_session->DataSaved());
+        QVERIFY(comment() == window);
+    }
+
+    void theLanguageNamesCaptionAndButtons()
+    {
+        build(QStringLiteral("Chinese_S"));
+        CommentWindow* window = openOn(0);
+        QCOMPARE(window->windowTitle(), QStringLiteral(u"备注(alias 1)"));
+        QCOMPARE(window->okButton()->text(), QStringLiteral(u"确定"));
+        QCOMPARE(window->cancelButton()->text(), QStringLiteral(u"取消"));
+    }
+
+    void itemClicksRefillIt()
+    {
+        build(QStringLiteral("English"));
+        CommentWindow* window = openOn(0);
+        list()->setFocus();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centreOf(2));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Comment(alias 3)"));
+        QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("comment 3"));
+        QCOMPARE(window->fileIndex(), record(3).FileIndex);
+        // Moving the selection without a click leaves the window on its item.
+        selectRow(1);
+        QCOMPARE(window->fileIndex(), record(3).FileIndex);
+    }
+
+    void okSavesToTheItemShown()
+    {
+        build(QStringLiteral("English"));
+        CommentWindow* window = openOn(0);
+        window->textBox()->setPlainText(QStringLiteral("  <b>new</b> \"text\"\n "));
+        // A find or the arrow keys move the selection meanwhile.
+        selectRow(2);
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+        QList<ItemRecord> expected = threeRecords();
+        expected[0].Comment = QStringLiteral("<b>new</b> \"text\"");
+        QCOMPARE(catalogued(), expected);
+        QCOMPARE(m_session->items().items(), expected);
+        QVERIFY(!m_session->DataSaved());
+        QVERIFY(comment() == window);
+        QVERIFY(window->isVisible());
+    }
+
+    void blankTextAndCancelSaveNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byOk");
+        QTest::newRow("blank, OK") << "   \n\t" << true;
+        QTest::newRow("text, Cancel") << "new text" << false;
+    }
+    void blankTextAndCancelSaveNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byOk);
+        build(QStringLiteral("English"));
+        CommentWindow* window = openOn(1);
+        window->textBox()->setPlainText(typed);
+        QTest::mouseClick(byOk ? window->okButton() : window->cancelButton(), Qt::LeftButton);
+        QCOMPARE(catalogued(), threeRecords());
+        QCOMPARE(m_session->items().items(), threeRecords());
+        QVERIFY(m_session->DataSaved());
+        // The window stays as it was, typed text included.
+        QVERIFY(comment() == window);
+        QCOMPARE(window->textBox()->toPlainText(), typed);
+        QCOMPARE(window->fileIndex(), record(2).FileIndex);
+    }
+
+    void aLongCommentRoundTrips()
+    {
+        build(QStringLiteral("English"));
+        const QString text = QString(50000, u'"') + QString(50000, u'\'');
+        CommentWindow* window = openOn(2);
+        window->textBox()->setPlainText(text);
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+        QCOMPARE(catalogued().at(2).Comment, text);
+        entry()->trigger();
+        letClosedWindowsGo();
+        // Read back from the catalog into a fresh list, then into a fresh window.
+        m_session->items().setItems(catalogued(), kCategory);
+        QCOMPARE(openOn(2)->textBox()->toPlainText(), text);
+    }
+
+    void theItemIsDroppedWhenItsRowGoes_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("the list refilled") << "refill" << true;
+        QTest::newRow("a load") << "load" << true;
+        QTest::newRow("its row removed") << "remove" << true;
+        QTest::newRow("another row removed") << "other" << false;
+    }
+    void theItemIsDroppedWhenItsRowGoes()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, dropped);
+        build(QStringLiteral("English"));
+        CommentWindow* window = openOn(1);
+        if (how == QLatin1String("refill"))
+            m_session->items().setItems(threeRecords(), kCategory);
+        else if (how == QLatin1String("load"))
+            m_session->showNoCategory();
+        else if (how == QLatin1String("remove"))
+            m_session->items().removeItemRows({1});
+        else
+            m_session->items().removeItemRows({0});
+        if (dropped) {
+            QVERIFY(window->fileIndex().isEmpty());
+            QVERIFY(window->textBox()->toPlainText().isEmpty());
+            QCOMPARE(window->windowTitle(), QStringLiteral("Comment"));
+        } else {
+            QCOMPARE(window->fileIndex(), record(2).FileIndex);
+            QCOMPARE(window->windowTitle(), QStringLiteral("Comment(alias 2)"));
+        }
+        QVERIFY(flag());
+        QVERIFY(entry()->isChecked());
+    }
+
+    // A long command holds the toggle: neither the window nor the check mark may change alone.
+    void aHeldToggleChangesNothing()
+    {
+        build(QStringLiteral("English"));
+        {
+            LongCommandHold hold(*m_session);
+            entry()->trigger();
+            QVERIFY(comment() == nullptr);
+            QVERIFY(!flag());
+            QVERIFY(!entry()->isChecked());
+        }
+        CommentWindow* window = openOn(0);
+        {
+            LongCommandHold hold(*m_session);
+            QVERIFY(!window->isEnabled());
+            entry()->trigger();
+            QVERIFY(comment() == window);
+            QVERIFY(entry()->isChecked());
+        }
+        QVERIFY(window->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestCommentWindow)
+#include "tst_CommentWindow.moc"

@@ -1,0 +1,138 @@
+#include "ui/items/CommentWindow.h"
+
+#include "commands/ItemComment.h"
+#include "items/ItemDrops.h"
+#include "items/ItemListModel.h"
+#include "platform/MessageBox.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "ui/language/ReadLanguage.h"
+#include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainLayout.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillnest {
+
+namespace {
+
+const char* const kTag = "tag";
+// The window's size when it opens, in twips like the main window's.
+constexpr double kInitialWidth = 4800;
+constexpr double kInitialHeight = 3600;
+
+} // namespace
+
+CommentWindow::CommentWindow(MainForm& window)
+    : QWidget(&window, Qt::Tool)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("Filelist_Comment"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(MainLayout::toPixels(kInitialWidth, logicalDpiX()),
+           MainLayout::toPixels(kInitialHeight, logicalDpiY()));
+
+    // A plain-text box: a comment that looks like markup stays the characters the user typed.
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setProperty(kTag, QStringLiteral("3"));
+    m_text->setTabChangesFocus(true);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("Command1_0"));
+    m_ok->setProperty(kTag, QStringLiteral("1"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Command1_1"));
+    m_cancel->setProperty(kTag, QStringLiteral("2"));
+
+    // The box takes all the room the buttons leave, also after a resize.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_text, 1);
+    layout->addLayout(buttons);
+
+    connect(m_ok, &QPushButton::clicked, this, &CommentWindow::save);
+    // Cancel has nothing to do: the catalog and the window stay as they are, and the window stays open.
+
+    ItemListModel& items = m_window.session().items();
+    connect(&items, &QAbstractItemModel::modelReset, this, &CommentWindow::dropItem);
+    connect(&items, &QAbstractItemModel::rowsRemoved, this, &CommentWindow::itemRowsRemoved);
+
+    ReadLanguage(this, m_window.context());
+    const QRect main = m_window.frameGeometry();
+    move(main.x() + main.width(), main.y());
+    // The magnetic windows take this window here, glued to the main window, once that helper is built.
+}
+
+QString CommentWindow::commentCaption() const
+{
+    return m_window.session()
+        .items()
+        .headerData(ItemListModel::CommentColumn, Qt::Horizontal, Qt::DisplayRole)
+        .toString();
+}
+
+void CommentWindow::showItem(int row)
+{
+    const ItemListModel& items = m_window.session().items();
+    if (row >= 0 && row < items.rowCount()) {
+        const ItemRecord& item = items.item(row);
+        m_fileIndex = item.FileIndex;
+        m_captionSuffix = QStringLiteral("(") + item.DefineName + QStringLiteral(")");
+        m_comment = item.Comment;
+    } else {
+        m_fileIndex.clear();
+        m_captionSuffix = QStringLiteral("()");
+        m_comment.clear();
+    }
+    m_text->setPlainText(m_comment);
+    setWindowTitle(commentCaption() + m_captionSuffix);
+}
+
+void CommentWindow::dropItem()
+{
+    m_fileIndex.clear();
+    m_captionSuffix.clear();
+    m_comment.clear();
+    m_text->clear();
+    setWindowTitle(commentCaption());
+}
+
+void CommentWindow::itemRowsRemoved()
+{
+    if (!m_fileIndex.isEmpty() && m_window.session().items().rowOf(m_fileIndex) < 0)
+        dropItem();
+}
+
+void CommentWindow::save()
+{
+    const Result<ItemComment::Outcome> saved =
+        ItemComment::save(m_window.session(), m_fileIndex, m_text->toPlainText());
+    if (!saved) {
+        const AppContext& ctx = m_window.context();
+        if (ctx.platform.messageBox != nullptr)
+            ctx.platform.messageBox->show(ItemDrops::failureText(saved.error()),
+                                          MessageBox::OkOnly | MessageBox::Exclamation, ctx.ProductName);
+        return;
+    }
+    if (saved.value() == ItemComment::Outcome::Saved)
+        m_comment = m_text->toPlainText().trimmed();
+}
+
+void CommentWindow::closeEvent(QCloseEvent* event)
+{
+    m_fileIndex.clear();
+    m_captionSuffix.clear();
+    m_comment.clear();
+    event->accept();
+    emit unloaded();
+}
+
+} // namespace quillnest
