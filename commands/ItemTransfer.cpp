@@ -289,7 +289,7 @@ ItemTransfer::Outcome ItemTransfer::run(Kind kind, const QList<SelectedRow>& row
             return outcome;
         }
         catalog.emplace(std::move(opened).value());
-        // A move changes the catalog even when no file could be moved, as the close then offers to save.
+        // Every move run counts as a change, one that moved nothing too, so the close offers to save.
         m_session.setDataSaved(false);
     }
 

@@ -477,6 +477,24 @@ private slots:
         QCOMPARE(m_fakes->busy.waitDepth(), 0);
     }
 
+    // No file moves when its item could not follow it.
+    void aCatalogThatDoesNotOpen()
+    {
+        addFile(QStringLiteral("a/one.txt"), "one");
+        listItems();
+        m_session->setConnString(path(QStringLiteral("no such folder/working.dat")));
+        const QString destination = folder(QStringLiteral("dest"));
+        m_fakes->folderChooser.expect(destination);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+
+        (void)run(Kind::Move, {0});
+
+        QCOMPARE(test::readBytes(path(QStringLiteral("a/one.txt"))), QByteArray("one"));
+        QVERIFY(test::entriesOf(destination).isEmpty());
+        QVERIFY(m_fakes->messageBox.last().text.startsWith(QStringLiteral("Error Description: ")));
+        QVERIFY(m_fakes->busy.calls().isEmpty());
+    }
+
     void noRowSelected_data()
     {
         addKindColumn();
