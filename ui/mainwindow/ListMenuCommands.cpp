@@ -1,13 +1,18 @@
 #include "ui/mainwindow/ListMenuCommands.h"
 
+#include "commands/ItemTransfer.h"
 #include "items/FileImport.h"
 #include "items/ItemListModel.h"
 #include "platform/ShellActions.h"
 #include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
 #include "ui/items/CommentMenu.h"
 #include "ui/items/InputDialog.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
+
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 namespace quillnest {
 
@@ -29,6 +34,21 @@ void ListMenuCommands::wire(MainForm& window)
         if (row.isValid())
             (void)window.context().platform.shell->revealFile(
                 row.siblingAtColumn(ItemListModel::LocalFileColumn).data().toString());
+    });
+
+    // Send to ... and Move to folder...: the selected rows, taken once as the command starts.
+    const auto transferRows = [](MainForm& form) {
+        QList<int> numbers;
+        const QModelIndexList selected = form.list()->selectionModel()->selectedRows();
+        for (const QModelIndex& row : selected)
+            numbers << row.row();
+        return ItemTransfer::selectedRows(form.session().items(), numbers);
+    };
+    (void)window.setCommand(QStringLiteral("meu_Copyto"), [&window, transferRows] {
+        (void)ItemTransfer(window.context(), window.session()).copyTo(transferRows(window));
+    });
+    (void)window.setCommand(QStringLiteral("meu_Moveto"), [&window, transferRows] {
+        (void)ItemTransfer(window.context(), window.session()).moveTo(transferRows(window));
     });
 }
 
