@@ -1,9 +1,15 @@
 #include "ui/mainwindow/ListMenuCommands.h"
 
+#include "commands/ItemAlias.h"
 #include "items/FileImport.h"
+#include "ui/items/FilePropterty.h"
+#include "ui/items/FileRename.h"
 #include "ui/items/InputDialog.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
+
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 namespace quillnest {
 
@@ -16,6 +22,22 @@ void ListMenuCommands::wire(MainForm& window)
     });
     (void)window.setCommand(QStringLiteral("meu_openfile"),
                             [&window] { window.itemInteraction().openSelectedFile(); });
+
+    // Alias, alias as file name, properties: each acts on the rows selected when it starts.
+    (void)window.setCommand(QStringLiteral("meu_rename"), [&window] {
+        FileRename::editAlias(window.context(), window.session(), window.itemInteraction().selectedRow(),
+                              &window);
+    });
+    (void)window.setCommand(QStringLiteral("meu_Definenameasfilename"), [&window] {
+        QList<int> rows;
+        for (const QModelIndex& row : window.list()->selectionModel()->selectedRows())
+            rows.append(row.row());
+        ItemAlias::DefineNameAsFilename(window.context(), window.session(), rows);
+    });
+    (void)window.setCommand(QStringLiteral("meu_Properties"), [&window] {
+        FilePropterty::editProperties(window.context(), window.session(),
+                                      window.itemInteraction().selectedRow(), &window);
+    });
 }
 
 } // namespace quillnest
