@@ -3,6 +3,7 @@
 #include "TestPaths.h"
 #include "commands/ItemProperties.h"
 #include "fileinfo/FileInfoText.h"
+#include "fileinfo/PathText.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
@@ -58,7 +59,8 @@ private:
     }
     ItemRecord stored(const QString& fileIndex)
     {
-        for (const ItemRecord& item : open().itemsOfCategory(kCategory).value()) {
+        const QList<ItemRecord> items = open().itemsOfCategory(kCategory).value();
+        for (const ItemRecord& item : items) {
             if (item.FileIndex == fileIndex)
                 return item;
         }
@@ -199,6 +201,7 @@ private slots:
         activate(dialog);
         for (int i = 0; i < FilePropterty::kFieldCount; ++i) {
             QLineEdit* box = dialog.field(FilePropterty::Field(i));
+            dialog.commentBox()->setFocus(Qt::OtherFocusReason);
             box->deselect();
             box->setFocus(Qt::OtherFocusReason);
             QVERIFY(box->hasFocus());

@@ -51,7 +51,8 @@ private:
     }
     QString storedAlias(const QString& fileIndex)
     {
-        for (const ItemRecord& item : open().itemsOfCategory(kCategory).value()) {
+        const QList<ItemRecord> items = open().itemsOfCategory(kCategory).value();
+        for (const ItemRecord& item : items) {
             if (item.FileIndex == fileIndex)
                 return item.DefineName;
         }
