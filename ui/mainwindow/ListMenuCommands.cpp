@@ -29,8 +29,9 @@ void ListMenuCommands::wire(MainForm& window)
                               &window);
     });
     (void)window.setCommand(QStringLiteral("meu_Definenameasfilename"), [&window] {
+        const QModelIndexList selected = window.list()->selectionModel()->selectedRows();
         QList<int> rows;
-        for (const QModelIndex& row : window.list()->selectionModel()->selectedRows())
+        for (const QModelIndex& row : selected)
             rows.append(row.row());
         ItemAlias::DefineNameAsFilename(window.context(), window.session(), rows);
     });

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
@@ -272,6 +273,35 @@ private slots:
         QCOMPARE(storedAlias(m_items.at(1).FileIndex), u"renamed"_s);
         QCOMPARE(m_session->items().item(1).DefineName, u"renamed"_s);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+        m_session->setDataSaved(true);
+    }
+
+    void theFileNameCommandRenamesTheSelectedRowsFiles()
+    {
+        const QString folder = m_dir->filePath(u"files"_s) + QDir::separator();
+        QVERIFY(QDir().mkpath(folder));
+        test::writeBytes(folder + u"a.txt"_s, "a");
+        test::writeBytes(folder + u"b.txt"_s, "b");
+        m_items[0].LocalFile = folder + u"a.txt"_s;
+        m_items[1].LocalFile = folder + u"b.txt"_s;
+        m_items[1].DefineName = u"Second"_s;
+        {
+            CatalogDatabase catalog = open();
+            QVERIFY(catalog.setLocalFile(m_items.at(0).FileIndex, m_items.at(0).LocalFile));
+            QVERIFY(catalog.setLocalFile(m_items.at(1).FileIndex, m_items.at(1).LocalFile));
+        }
+        m_session->items().setItems(m_items, kCategory);
+        MainForm window(*m_ctx, *m_session);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        selectRow(window, 1);
+
+        QVERIFY(window.runCommand(u"meu_Definenameasfilename"_s));
+
+        QCOMPARE(test::entriesOf(folder), (QStringList{u"Second.txt"_s, u"a.txt"_s}));
+        QCOMPARE(m_session->items().item(1).LocalFile, folder + u"Second.txt"_s);
+        QCOMPARE(m_session->items().item(1).Filename, u"Second.txt"_s);
+        QCOMPARE(m_session->items().item(0), m_items.at(0));
         m_session->setDataSaved(true);
     }
 };
