@@ -1,5 +1,6 @@
 #include "ui/mainwindow/ListMenuCommands.h"
 
+#include "commands/ItemAlias.h"
 #include "commands/ItemTransfer.h"
 #include "items/FileImport.h"
 #include "items/ItemListModel.h"
@@ -7,6 +8,8 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "ui/items/CommentMenu.h"
+#include "ui/items/FilePropterty.h"
+#include "ui/items/FileRename.h"
 #include "ui/items/InputDialog.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
@@ -49,6 +52,23 @@ void ListMenuCommands::wire(MainForm& window)
     });
     (void)window.setCommand(QStringLiteral("meu_Moveto"), [&window, transferRows] {
         (void)ItemTransfer(window.context(), window.session()).moveTo(transferRows(window));
+    });
+
+    // Alias, alias as file name, properties: each acts on the rows selected when it starts.
+    (void)window.setCommand(QStringLiteral("meu_rename"), [&window] {
+        FileRename::editAlias(window.context(), window.session(), window.itemInteraction().selectedRow(),
+                              &window);
+    });
+    (void)window.setCommand(QStringLiteral("meu_Definenameasfilename"), [&window] {
+        const QModelIndexList selected = window.list()->selectionModel()->selectedRows();
+        QList<int> rows;
+        for (const QModelIndex& row : selected)
+            rows.append(row.row());
+        ItemAlias::DefineNameAsFilename(window.context(), window.session(), rows);
+    });
+    (void)window.setCommand(QStringLiteral("meu_Properties"), [&window] {
+        FilePropterty::editProperties(window.context(), window.session(),
+                                      window.itemInteraction().selectedRow(), &window);
     });
 }
 

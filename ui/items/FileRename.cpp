@@ -1,0 +1,115 @@
+#include "ui/items/FileRename.h"
+
+#include "commands/ItemAlias.h"
+#include "items/ItemListModel.h"
+#include "localisation/Messages.h"
+#include "platform/MessageBox.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "ui/language/ReadLanguage.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QModelIndex>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillnest {
+
+namespace {
+
+constexpr int kSelectOneItemMessage = 40;
+
+const char* const kTag = "tag";
+
+} // namespace
+
+FileRename::FileRename(AppContext& context, CatalogSession& session, const QString& fileIndex,
+                       const QString& alias, int hintRow, QWidget* parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_session(session)
+    , m_fileIndex(fileIndex)
+    , m_hintRow(hintRow)
+{
+    setObjectName(QStringLiteral("FileRename"));
+    setWindowTitle(QStringLiteral("Rename"));
+    setModal(true);
+
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setMinimumWidth(320);
+
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("Command1_0"));
+    m_ok->setProperty(kTag, QStringLiteral("1"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Command1_1"));
+    m_cancel->setProperty(kTag, QStringLiteral("2"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    layout->addLayout(buttons);
+
+    connect(m_text, &QLineEdit::textChanged, this, &FileRename::textChanged);
+    connect(m_ok, &QPushButton::clicked, this, &FileRename::save);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    ReadLanguage(this, m_context);
+    m_text->setText(alias);
+    textChanged(alias);
+}
+
+void FileRename::editAlias(AppContext& context, CatalogSession& session, const QModelIndex& selectedRow,
+                           QWidget* parent)
+{
+    const ItemListModel& items = session.items();
+    if (items.rowCount() == 0)
+        return;
+    if (!selectedRow.isValid() || selectedRow.row() >= items.rowCount()) {
+        (void)Messages::show(context, kSelectOneItemMessage, QStringLiteral("Please select ONE item only!"),
+                             MessageBox::OkOnly | MessageBox::Exclamation);
+        return;
+    }
+    const ItemRecord& item = items.item(selectedRow.row());
+    FileRename dialog(context, session, item.FileIndex, item.DefineName, selectedRow.row(), parent);
+    dialog.exec();
+}
+
+bool FileRename::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        m_text->setFocus(Qt::ActiveWindowFocusReason);
+        m_text->selectAll();
+    }
+    return QDialog::event(event);
+}
+
+void FileRename::textChanged(const QString& text)
+{
+    m_ok->setEnabled(ItemAlias::isAcceptable(text));
+}
+
+void FileRename::save()
+{
+    if (!ItemAlias::isAcceptable(m_text->text()))
+        return;
+    const Status saved = ItemAlias::saveAlias(m_session, m_fileIndex, m_text->text(), m_hintRow);
+    if (!saved) {
+        if (m_context.platform.messageBox != nullptr) {
+            m_context.platform.messageBox->show(
+                QStringLiteral("Error %1: %2").arg(saved.error().number()).arg(saved.error().description()),
+                MessageBox::OkOnly | MessageBox::Exclamation, m_context.ProductName);
+        }
+        return;
+    }
+    accept();
+}
+
+} // namespace quillnest
