@@ -32,6 +32,7 @@ const char* const kTag = "tag";
 ListFind::ListFind(MainForm& window)
     : QWidget(&window, Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_window(window)
+    , m_context(window.context())
 {
     setObjectName(QStringLiteral("List_Find"));
     setWindowTitle(QStringLiteral("Find in item(s)"));
@@ -95,14 +96,14 @@ ListFind::ListFind(MainForm& window)
 ListFind::~ListFind()
 {
     if (!m_closed)
-        m_window.context().ToolWindowOpen[AppContext::FindInItemsWindow] = false;
+        m_context.ToolWindowOpen[AppContext::FindInItemsWindow] = false;
 }
 
 void ListFind::closeEvent(QCloseEvent* event)
 {
     // The window is deleted later; a find opened before that gets a new one.
     m_closed = true;
-    m_window.context().ToolWindowOpen[AppContext::FindInItemsWindow] = false;
+    m_context.ToolWindowOpen[AppContext::FindInItemsWindow] = false;
     QWidget::closeEvent(event);
 }
 
@@ -155,10 +156,10 @@ void ListFind::findNext()
         activateWindow();
     } else {
         hide();
-        if (m_window.context().platform.messageBox != nullptr) {
-            m_window.context().platform.messageBox->show(
+        if (m_context.platform.messageBox != nullptr) {
+            m_context.platform.messageBox->show(
                 QStringLiteral("Cannot find '") + text + QStringLiteral("'  "),
-                MessageBox::OkOnly | MessageBox::Information, m_window.context().ProductName);
+                MessageBox::OkOnly | MessageBox::Information, m_context.ProductName);
         }
         if (items.rowCount() > 0)
             selectRow(0);

@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace quillnest {
 
+struct AppContext;
 class MainForm;
 
 // "Find in item(s)": a find-next over one column of the item list, in a small tool window that stays on
@@ -39,6 +40,8 @@ protected:
 
 private:
     MainForm& m_window;
+    // Kept apart from the window: the main window's children are deleted after its own destructor ran.
+    AppContext& m_context;
     bool m_closed = false;
     QLineEdit* m_text = nullptr;
     QComboBox* m_column = nullptr;

@@ -31,6 +31,7 @@ const char* const kTag = "tag";
 TreeFind::TreeFind(MainForm& window)
     : QWidget(&window, Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_window(window)
+    , m_context(window.context())
 {
     setObjectName(QStringLiteral("Tree_Find"));
     setWindowTitle(QStringLiteral("Find in categories"));
@@ -81,14 +82,14 @@ TreeFind::TreeFind(MainForm& window)
 TreeFind::~TreeFind()
 {
     if (!m_closed)
-        m_window.context().ToolWindowOpen[AppContext::FindInCategoriesWindow] = false;
+        m_context.ToolWindowOpen[AppContext::FindInCategoriesWindow] = false;
 }
 
 void TreeFind::closeEvent(QCloseEvent* event)
 {
     // The window is deleted later; a find opened before that gets a new one.
     m_closed = true;
-    m_window.context().ToolWindowOpen[AppContext::FindInCategoriesWindow] = false;
+    m_context.ToolWindowOpen[AppContext::FindInCategoriesWindow] = false;
     QWidget::closeEvent(event);
 }
 
@@ -141,10 +142,10 @@ void TreeFind::findNext()
         return;
     }
     hide();
-    if (m_window.context().platform.messageBox != nullptr) {
-        m_window.context().platform.messageBox->show(
-            QStringLiteral("Cannot find '") + text + QStringLiteral("'  "),
-            MessageBox::OkOnly | MessageBox::Information, m_window.context().ProductName);
+    if (m_context.platform.messageBox != nullptr) {
+        m_context.platform.messageBox->show(QStringLiteral("Cannot find '") + text + QStringLiteral("'  "),
+                                            MessageBox::OkOnly | MessageBox::Information,
+                                            m_context.ProductName);
     }
     // The first in the order the search walks, so the next search goes on from there.
     const QList<QModelIndex> nodes = tree.nodesInCollectionOrder();

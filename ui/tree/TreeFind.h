@@ -7,6 +7,7 @@ class QPushButton;
 
 namespace quillnest {
 
+struct AppContext;
 class MainForm;
 
 // "Find in categories": a find-next over the category names, in a small tool window that stays on top of
@@ -36,6 +37,8 @@ protected:
 
 private:
     MainForm& m_window;
+    // Kept apart from the window: the main window's children are deleted after its own destructor ran.
+    AppContext& m_context;
     bool m_closed = false;
     QLineEdit* m_text = nullptr;
     QPushButton* m_find = nullptr;
