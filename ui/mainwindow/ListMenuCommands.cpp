@@ -7,12 +7,16 @@
 #include "platform/ShellActions.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "ui/items/Changecategory.h"
 #include "ui/items/CommentMenu.h"
 #include "ui/items/FilePropterty.h"
 #include "ui/items/FileRename.h"
 #include "ui/items/InputDialog.h"
 #include "ui/items/ItemListInteraction.h"
+#include "ui/items/ListFind.h"
 #include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenuTable.h"
+#include "ui/tree/TreeFind.h"
 
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -70,6 +74,12 @@ void ListMenuCommands::wire(MainForm& window)
         FilePropterty::editProperties(window.context(), window.session(),
                                       window.itemInteraction().selectedRow(), &window);
     });
+
+    // Change category and the two find windows.
+    (void)window.setCommand(QStringLiteral("meu_Changecategory"),
+                            [&window] { Changecategory::changeCategory(window); });
+    (void)window.setCommand(QLatin1String(kFindInItemsCommand), [&window] { ListFind::open(window); });
+    (void)window.setCommand(QLatin1String(kFindInCategoriesCommand), [&window] { TreeFind::open(window); });
 }
 
 } // namespace quillnest

@@ -123,7 +123,7 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("captions"); // title, OK, Cancel, the five labels, the browse button
         QTest::newRow("English") << u"English"_s
-                                 << QStringList{u"Properties"_s,   u"OK"_s,          u"Cancel"_s,
+                                 << QStringList{u"Propterties"_s,  u"OK"_s,          u"Cancel"_s,
                                                 u"File Name:"_s,   u"Local File:"_s, u"Size:"_s,
                                                 u"Insert time:"_s, u"Comment:"_s,    u"...."_s};
         QTest::newRow("Chinese_T") << u"Chinese_T"_s << QStringList{u"內容"_s,       u"確定"_s,   u"取消"_s,

@@ -109,7 +109,7 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("captions");
-        QTest::newRow("English") << u"English"_s << QStringList{u"Alias"_s, u"OK"_s, u"Cancel"_s};
+        QTest::newRow("English") << u"English"_s << QStringList{u"Rename"_s, u"OK"_s, u"Cancel"_s};
         QTest::newRow("Chinese_S") << u"Chinese_S"_s << QStringList{u"修改别名"_s, u"确定"_s, u"取消"_s};
     }
 

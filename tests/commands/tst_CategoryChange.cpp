@@ -1,0 +1,197 @@
+#include "CatalogFixture.h"
+#include "commands/CategoryChange.h"
+#include "items/ItemListModel.h"
+#include "startup/StatusPanels.h"
+
+#include <QSignalSpy>
+#include <QStringList>
+#include <sqlite3.h>
+
+using namespace quillnest;
+
+namespace {
+
+const QString kSource = QStringLiteral("K1_");
+const QString kTarget = QStringLiteral("K2_");
+
+ItemRecord itemNumber(int n)
+{
+    const QString id = QStringLiteral("%1#K1_").arg(n);
+    return {kSource,
+            id,
+            QStringLiteral("alias \"%1\"").arg(n),
+            QStringLiteral("file'%1.txt").arg(n),
+            QStringLiteral("/data/file'%1.txt").arg(n),
+            QStringLiteral("2026-01-0%1 10:00:00").arg(n),
+            QStringLiteral("comment %1").arg(n)};
+}
+
+QStringList identifiersOf(const QList<ItemRecord>& items)
+{
+    QStringList ids;
+    for (const ItemRecord& item : items)
+        ids.append(item.FileIndex);
+    return ids;
+}
+
+// An update of one item that the catalog itself refuses, as a full disk or a damaged file would.
+void refuseUpdatesOf(const QString& catalog, const QString& fileIndex)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(catalog.toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray sql = "CREATE TRIGGER refuse BEFORE UPDATE ON FTable WHEN OLD.FileIndex = '" +
+                           fileIndex.toUtf8() + "' BEGIN SELECT RAISE(ABORT, 'update refused'); END";
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+}
+
+} // namespace
+
+class TestCategoryChange : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::CatalogFixture> m_fixture;
+    QList<ItemRecord> m_items;
+
+    CatalogSession& session() { return m_fixture->session; }
+
+    QList<ItemRecord> stored(const QString& key)
+    {
+        CatalogDatabase catalog = m_fixture->open();
+        Result<QList<ItemRecord>> items = catalog.itemsOfCategory(key);
+        if (!items)
+            qFatal("items not read: %s", qPrintable(items.error().description()));
+        return items.value();
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<test::CatalogFixture>();
+        m_items.clear();
+        CatalogDatabase catalog = m_fixture->open();
+        for (int n = 1; n <= 6; ++n) {
+            m_items.append(itemNumber(n));
+            QVERIFY(catalog.insertItem(m_items.constLast()));
+        }
+        session().items().setItems(m_items, kSource);
+        session().setDataSaved(true);
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    void movesTheRowsItemsAndTheirRowsLeave_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("moved");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList all{QStringLiteral("1#K1_"), QStringLiteral("2#K1_"), QStringLiteral("3#K1_"),
+                              QStringLiteral("4#K1_"), QStringLiteral("5#K1_"), QStringLiteral("6#K1_")};
+        QTest::newRow("three rows, unsorted")
+            << QList<int>{4, 0, 2} << kTarget << QStringList{all[0], all[2], all[4]}
+            << QStringList{all[1], all[3], all[5]};
+        QTest::newRow("the first and the last") << QList<int>{5, 0} << kTarget << QStringList{all[0], all[5]}
+                                                << QStringList{all[1], all[2], all[3], all[4]};
+        QTest::newRow("every row") << QList<int>{0, 1, 2, 3, 4, 5} << kTarget << all << QStringList{};
+        QTest::newRow("a row twice and one past the end")
+            << QList<int>{3, 3, 17, -1} << kTarget << QStringList{all[3]}
+            << QStringList{all[0], all[1], all[2], all[4], all[5]};
+    }
+
+    void movesTheRowsItemsAndTheirRowsLeave()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, target);
+        QFETCH(QStringList, moved);
+        QFETCH(QStringList, listed);
+
+        QVERIFY(CategoryChange::moveRows(session(), rows, target));
+
+        QCOMPARE(identifiersOf(session().items().items()), listed);
+        const QList<ItemRecord> inTarget = stored(target);
+        QCOMPARE(identifiersOf(inTarget), moved);
+        QCOMPARE(identifiersOf(stored(kSource)), listed);
+        // Only the category key changed: every other column reads back as it was written.
+        for (const ItemRecord& item : inTarget) {
+            ItemRecord before = itemNumber(item.FileIndex.section(QLatin1Char('#'), 0, 0).toInt());
+            before.TreeviewNode = target;
+            QCOMPARE(item, before);
+        }
+        QCOMPARE(session().items().listedCategory(), kSource);
+        QCOMPARE(session().DataSaved(), false);
+        QCOMPARE(session().panels().text(StatusPanels::ObjectCount),
+                 StatusPanels::objectCountText(listed.size()));
+    }
+
+    void theListedCategoryAsTargetStillEmptiesTheRows()
+    {
+        QVERIFY(CategoryChange::moveRows(session(), {1, 3}, kSource));
+        QCOMPARE(identifiersOf(session().items().items()),
+                 (QStringList{QStringLiteral("1#K1_"), QStringLiteral("3#K1_"), QStringLiteral("5#K1_"),
+                              QStringLiteral("6#K1_")}));
+        // They are still the category's items and come back when it is listed again.
+        QCOMPARE(stored(kSource), m_items);
+    }
+
+    void noRowsChangesNothingButDataSaved()
+    {
+        session().setCurrentItem(QStringLiteral("2#K1_"));
+        QVERIFY(CategoryChange::moveRows(session(), {}, kTarget));
+        QCOMPARE(session().items().items(), m_items);
+        QCOMPARE(stored(kSource), m_items);
+        QVERIFY(stored(kTarget).isEmpty());
+        QCOMPARE(session().DataSaved(), false);
+        QCOMPARE(session().CurrentItem(), QStringLiteral("2#K1_"));
+    }
+
+    void currentItemIsEmptiedOnlyWhenItsRowLeaves_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("its row leaves") << QStringLiteral("3#K1_") << QString();
+        QTest::newRow("its row stays") << QStringLiteral("2#K1_") << QStringLiteral("2#K1_");
+        QTest::newRow("none") << QString() << QString();
+    }
+
+    void currentItemIsEmptiedOnlyWhenItsRowLeaves()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, after);
+        session().setCurrentItem(current);
+        QVERIFY(CategoryChange::moveRows(session(), {2, 4}, kTarget));
+        QCOMPARE(session().CurrentItem(), after);
+    }
+
+    void aRefusedUpdateIsReportedAndTheRowsBeforeItLeave()
+    {
+        // The walk goes from the last row up, so rows 5 and 4 are moved before row 2 is refused.
+        refuseUpdatesOf(session().ConnString(), QStringLiteral("3#K1_"));
+        const Status status = CategoryChange::moveRows(session(), {0, 2, 3, 4}, kTarget);
+        QVERIFY(!status);
+        QVERIFY2(status.error().description().contains(QStringLiteral("update refused")),
+                 qPrintable(status.error().description()));
+        QCOMPARE(identifiersOf(stored(kTarget)),
+                 (QStringList{QStringLiteral("4#K1_"), QStringLiteral("5#K1_")}));
+        QCOMPARE(identifiersOf(session().items().items()),
+                 (QStringList{QStringLiteral("1#K1_"), QStringLiteral("2#K1_"), QStringLiteral("3#K1_"),
+                              QStringLiteral("6#K1_")}));
+        QCOMPARE(session().DataSaved(), false);
+    }
+
+    void aCatalogThatDoesNotOpenChangesNothing()
+    {
+        session().setConnString(m_fixture->dir.filePath(QStringLiteral("missing/Temp.dat")));
+        QVERIFY(!CategoryChange::moveRows(session(), {0, 1}, kTarget));
+        QCOMPARE(session().items().items(), m_items);
+        QCOMPARE(session().DataSaved(), true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCategoryChange)
+#include "tst_CategoryChange.moc"
