@@ -161,7 +161,13 @@ private slots:
         m_fakes->messageBox.expect(MessageBox::Yes);
         m_fakes->messageBox.expect(deleteFiles ? MessageBox::Yes : MessageBox::No);
         bool heldMeanwhile = false;
-        m_fakes->busy.onProcessEvents([&] { heldMeanwhile = m_session->commandsHeld(); });
+        // What another connection sees between the files: each row's deletion is committed before the
+        // next file, so no transaction waits on the trash.
+        QList<qsizetype> committedMeanwhile;
+        m_fakes->busy.onProcessEvents([&] {
+            heldMeanwhile = m_session->commandsHeld();
+            committedMeanwhile.append(open().itemIdsOfCategory(kShown).value().size());
+        });
 
         QVERIFY(ItemDeletion::Delete(m_fixture->ctx, *m_session, {4, 0, 2}));
 
@@ -179,6 +185,9 @@ private slots:
         QCOMPARE(m_session->CurrentItem(), QString());
         QVERIFY(!m_session->DataSaved());
         QCOMPARE(heldMeanwhile, deleteFiles);
+        const QList<qsizetype> expectedMeanwhile =
+            deleteFiles ? QList<qsizetype>{4, 3, 2} : QList<qsizetype>();
+        QCOMPARE(committedMeanwhile, expectedMeanwhile);
         QVERIFY(!m_session->commandsHeld());
         // Progress only where each file can take its time.
         QCOMPARE(m_fakes->busy.calls().contains(QStringLiteral("start Quillnest||3")), deleteFiles);
