@@ -111,6 +111,16 @@ int main()
         session.setCurrentItem(records.first().FileIndex);
         rows = listed;
     };
+    // A figure is worth nothing if the program's path does less than the baseline.
+    restore();
+    (void)ItemDeletion::Delete(ctx, session, selected);
+    if (session.items().rowCount() != kListed - kListed / kEvery ||
+        CatalogDatabase::open(working, CatalogDatabase::Durability::Scratch)
+                .value()
+                .itemIds()
+                .value()
+                .size() != kListed - kListed / kEvery)
+        std::printf("delete-items: the program's path left the wrong rows\n");
     bench::compare(
         "delete-items", restore, [&] { (void)ItemDeletion::Delete(ctx, session, selected); },
         [&] {
@@ -125,8 +135,5 @@ int main()
                                [&](const ItemRecord& row) { return doomed[std::size_t(&row - first)] != 0; }),
                 rows.end());
         });
-    if (session.items().rowCount() != kListed - kListed / kEvery ||
-        rows.size() != session.items().items().size())
-        std::printf("delete-items: wrong result, %d rows left\n", session.items().rowCount());
     return 0;
 }
