@@ -14,3 +14,6 @@ target_include_directories(quillnest_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(quillnest_core
     PUBLIC Qt6::Core quillnest_schema
     PRIVATE quillnest_options PkgConfig::SQLITE3)
+if(TARGET PkgConfig::GIO)
+    target_link_libraries(quillnest_core PRIVATE PkgConfig::GIO)
+endif()

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QtGlobal>
 #include <cerrno>
 #include <cstdio>
@@ -571,40 +570,6 @@ Status respell(const fs::path& source, const fs::path& target)
     return Error::fileAccess();
 }
 
-Status ensureTrashFolder()
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // Qt 6.4 falls back to the current folder when the data folder is missing, and reports success.
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty())
-        return Error::pathNotFound();
-    const fs::path trash = toPath(dataHome) / "Trash";
-    for (const char* part : {"files", "info"}) {
-        std::error_code code;
-        fs::create_directories(trash / part, code);
-        if (code)
-            return Error::fromFileSystem(code, true);
-    }
-#endif
-    return {};
-}
-
-// Where Qt says it put a trashed file: "<trash>/files/<name>", the trash being "Trash" in the data folder
-// or ".Trash-<uid>" or ".Trash/<uid>" at the top of another file system.
-bool isInTrash([[maybe_unused]] const fs::path& placed)
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    const fs::path files = placed.parent_path();
-    if (files.filename() != "files")
-        return false;
-    const fs::path trash = files.parent_path();
-    const std::string name = trash.filename().string();
-    return name == "Trash" || name.rfind(".Trash-", 0) == 0 || trash.parent_path().filename() == ".Trash";
-#else
-    return true;
-#endif
-}
-
 } // namespace
 
 Status FileOperations::copy(const QString& source, const QString& target, Durability durability)
@@ -657,24 +622,6 @@ Status FileOperations::rename(const QString& source, const QString& target)
     if (isRespelling(from, to))
         return respell(from, to);
     return renameWithoutReplace(from, to);
-}
-
-Status FileOperations::moveToTrash(const QString& path)
-{
-    const fs::path entry = toPath(path);
-    if (Status found = checkSource(entry); !found)
-        return found;
-    if (Status trash = ensureTrashFolder(); !trash)
-        return trash;
-    QString inTrash;
-    const bool moved = QFile::moveToTrash(path, &inTrash);
-    std::error_code code;
-    if (!moved || fs::exists(fs::symlink_status(entry, code)))
-        return Error(Error::FileAccess, QStringLiteral("Could not move the file to the trash"));
-    if (!isInTrash(toPath(inTrash)))
-        return Error(Error::FileAccess,
-                     QStringLiteral("The file was moved to %1, not to the trash").arg(inTrash));
-    return {};
 }
 
 Status FileOperations::removeFile(const QString& path)

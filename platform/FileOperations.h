@@ -8,8 +8,9 @@
 
 namespace quillnest {
 
-// File operations on the user's files and the program's own, each with one result. Copies and moves
-// replace an existing target without asking; a rename never does. Folders are copied and moved whole.
+// File operations on the user's files and the program's own, each with one result (the trash is FileTrash's).
+// Copies and moves replace an existing target without asking; a rename never does. Folders are copied and
+// moved whole.
 class FileOperations
 {
 public:
@@ -29,8 +30,6 @@ public:
     static Status move(const QString& source, const QString& target);
     // Renames within a folder; fails when the target exists.
     static Status rename(const QString& source, const QString& target);
-    // Sends a file or folder to the desktop's trash.
-    static Status moveToTrash(const QString& path);
     // Deletes a file. A file that is already missing is no failure.
     static Status removeFile(const QString& path);
     // Creates one folder; its parent must exist. An existing folder is no failure.

@@ -2,7 +2,7 @@
 # Shared set-up of ./run, ./test and ./bench: installs the Debian packages Quillnest needs when they are missing.
 # Sourced, not run.
 
-QUILLNEST_PACKAGES=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libsqlite3-dev
+QUILLNEST_PACKAGES=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libsqlite3-dev libglib2.0-dev
     libbenchmark-dev xvfb xauth iputils-ping qt6-translations-l10n fonts-wqy-microhei e2fsprogs xdotool
     dbus at-spi2-core python3-pyatspi)
 

@@ -1,5 +1,4 @@
 #include "CaseBlindMount.h"
-#include "EnvironmentOverride.h"
 #include "TestFiles.h"
 #include "TmpfsMount.h"
 #include "platform/FileOperations.h"
@@ -11,14 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 
 using namespace quillnest;
 using quillnest::test::CaseBlindMount;
-using quillnest::test::EnvironmentOverride;
 using quillnest::test::ImmutableFile;
 using quillnest::test::TmpfsMount;
 
@@ -63,8 +60,6 @@ Status runOperation(const QString& operation, const QString& source, const QStri
         return FileOperations::copy(source, target, FileOperations::Durability::Flushed);
     if (operation == QLatin1String("rename"))
         return FileOperations::rename(source, target);
-    if (operation == QLatin1String("trash"))
-        return FileOperations::moveToTrash(source);
     return FileOperations::move(source, target);
 }
 
@@ -92,8 +87,6 @@ private slots:
     void renameThatOnlyChangesCase_data();
     void renameThatOnlyChangesCase();
     void renameChangesCaseOnACaseBlindFileSystem();
-    void trashMakesMissingTrashFolder_data();
-    void trashMakesMissingTrashFolder();
     void probeWritable_data();
     void probeWritable();
     void removeFileAndMakeFolder_data();
@@ -201,7 +194,7 @@ void TestFileOperations::missingSource_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("source");
     QTest::addColumn<qint64>("number");
-    for (const char* operation : {"copy", "move", "rename", "trash"}) {
+    for (const char* operation : {"copy", "move", "rename"}) {
         QTest::addRow("%s of a missing file", operation)
             << QString::fromLatin1(operation) << QStringLiteral("missing.txt") << qint64(Error::FileNotFound);
         QTest::addRow("%s from a missing folder", operation)
@@ -504,50 +497,6 @@ void TestFileOperations::renameChangesCaseOnACaseBlindFileSystem()
     QVERIFY(!onto.ok());
     QCOMPARE(onto.error().number(), qint64(Error::FileAccess));
     QCOMPARE(readBytes(folder + QStringLiteral("/other.txt")), QByteArray("other"));
-}
-
-void TestFileOperations::trashMakesMissingTrashFolder_data()
-{
-    QTest::addColumn<bool>("folder");
-    QTest::newRow("file") << false;
-    QTest::newRow("folder") << true;
-}
-
-// Without the data folder, Qt 6.4 "trashes" into ./files/ under the current folder and reports success.
-void TestFileOperations::trashMakesMissingTrashFolder()
-{
-    QFETCH(bool, folder);
-    QTemporaryDir dir;
-    const QString dataHome = dir.filePath(QStringLiteral("home/missing data"));
-    const QString current = dir.filePath(QStringLiteral("current"));
-    QVERIFY(QDir().mkpath(current));
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("home"))));
-    // The home beside the file keeps the trash on the home's file system, as on a desktop.
-    EnvironmentOverride home("HOME", dir.filePath(QStringLiteral("home")));
-    EnvironmentOverride xdg("XDG_DATA_HOME", dataHome);
-    const QString previousCurrent = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(current));
-    const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(previousCurrent); });
-
-    const QString doomed = dir.filePath(QStringLiteral("doomed \"one\""));
-    if (folder) {
-        QVERIFY(QDir().mkpath(doomed));
-        writeBytes(doomed + QStringLiteral("/inside.txt"), "inside");
-    } else {
-        writeBytes(doomed, "doomed");
-    }
-
-    const Status result = FileOperations::moveToTrash(doomed);
-
-    QVERIFY2(result.ok(), qPrintable(result.error().description()));
-    QVERIFY(!QFileInfo::exists(doomed));
-    const QString inTrash = dataHome + QStringLiteral("/Trash/files/doomed \"one\"");
-    if (folder)
-        QCOMPARE(readBytes(inTrash + QStringLiteral("/inside.txt")), QByteArray("inside"));
-    else
-        QCOMPARE(readBytes(inTrash), QByteArray("doomed"));
-    QVERIFY(QFileInfo::exists(dataHome + QStringLiteral("/Trash/info/doomed \"one\".trashinfo")));
-    QCOMPARE(snapshot(current), Snapshot());
 }
 
 void TestFileOperations::probeWritable_data()

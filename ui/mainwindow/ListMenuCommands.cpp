@@ -1,6 +1,7 @@
 #include "ui/mainwindow/ListMenuCommands.h"
 
 #include "commands/ItemAlias.h"
+#include "commands/ItemDeletion.h"
 #include "commands/ItemTransfer.h"
 #include "items/FileImport.h"
 #include "items/ItemListModel.h"
@@ -80,6 +81,18 @@ void ListMenuCommands::wire(MainForm& window)
                             [&window] { Changecategory::changeCategory(window); });
     (void)window.setCommand(QLatin1String(kFindInItemsCommand), [&window] { ListFind::open(window); });
     (void)window.setCommand(QLatin1String(kFindInCategoriesCommand), [&window] { TreeFind::open(window); });
+
+    // Delete. The rows leave the model in one pass, so the list repaints once without holding its updates.
+    (void)window.setCommand(QStringLiteral("meu_Delete"), [&window] {
+        QItemSelectionModel* selection = window.list()->selectionModel();
+        QList<int> rows;
+        for (const QModelIndex& row : selection->selectedRows())
+            rows.append(row.row());
+        if (ItemDeletion::Delete(window.context(), window.session(), rows)) {
+            selection->clearSelection();
+            selection->clearCurrentIndex();
+        }
+    });
 }
 
 } // namespace quillnest

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace quillnest {
+
+struct AppContext;
+class CatalogSession;
+class ItemListModel;
+
+// The list menu's Delete: the selected items leave the catalog and the list, and on request their files go
+// to the desktop's trash.
+class ItemDeletion
+{
+public:
+    // A selected row as the command takes it before it starts; it finds the row again by its identifier.
+    struct Row
+    {
+        QString fileIndex;
+        QString localFile;
+        int hint = -1;
+    };
+    struct Outcome
+    {
+        int deleted = 0;
+        // Files that stayed where they were; their items are deleted all the same.
+        int notTrashed = 0;
+        bool canceled = false;
+        // A statement failed: the walk stopped at that row.
+        bool failed = false;
+    };
+
+    // The command over the list's selected rows (row numbers in any order). Says whether the user answered
+    // Yes to the first question, after which nothing is selected any more: the window then clears its
+    // selection, as CurrentItem is already empty.
+    static bool Delete(const AppContext& ctx, CatalogSession& session, const QList<int>& selectedRows);
+    // Deletes the items of the rows, walking from the last to the first, and removes their rows from the
+    // list; with deleteFiles their files go to the trash too, each after its item's deletion is committed. A
+    // failed statement is shown and stops the walk; files that stayed are counted and reported at the end.
+    static Outcome DeleteItems(const AppContext& ctx, CatalogSession& session, const QList<Row>& rows,
+                               bool deleteFiles);
+    // The rows behind the selected row numbers, in list order; numbers outside the list are passed over.
+    static QList<Row> takeRows(const ItemListModel& items, QList<int> selectedRows);
+};
+
+} // namespace quillnest
