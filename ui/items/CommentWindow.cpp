@@ -94,6 +94,7 @@ void CommentWindow::showItem(int row)
     }
     m_text->setPlainText(m_comment);
     setWindowTitle(commentCaption() + m_captionSuffix);
+    m_text->setAccessibleName(windowTitle());
 }
 
 void CommentWindow::dropItem()
@@ -103,6 +104,7 @@ void CommentWindow::dropItem()
     m_comment.clear();
     m_text->clear();
     setWindowTitle(commentCaption());
+    m_text->setAccessibleName(windowTitle());
 }
 
 void CommentWindow::itemRowsRemoved()

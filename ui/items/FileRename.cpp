@@ -62,6 +62,8 @@ FileRename::FileRename(AppContext& context, CatalogSession& session, const QStri
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ReadLanguage(this, m_context);
+    // The box has no label of its own; the window's caption says what it holds.
+    m_text->setAccessibleName(windowTitle());
     m_text->setText(alias);
     textChanged(alias);
 }

@@ -199,6 +199,7 @@ private slots:
         QVERIFY(openOn(2) != nullptr);
         QVERIFY(entry()->isChecked());
         QCOMPARE(comment()->windowTitle(), QStringLiteral("Comment(alias 3)"));
+        QCOMPARE(comment()->textBox()->accessibleName(), QStringLiteral("Comment(alias 3)"));
     }
 
     void withoutASelectedRow()

@@ -124,6 +124,8 @@ private slots:
         QCOMPARE(dialog.okButton()->text(), captions.at(1));
         QCOMPARE(dialog.cancelButton()->text(), captions.at(2));
         QCOMPARE(dialog.aliasBox()->objectName(), u"Text1"_s);
+        // A screen reader names the unlabelled box after the window.
+        QCOMPARE(dialog.aliasBox()->accessibleName(), captions.at(0));
         QCOMPARE(dialog.okButton()->objectName(), u"Command1_0"_s);
         QCOMPARE(dialog.cancelButton()->objectName(), u"Command1_1"_s);
     }
