@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "ui/common/cMagneticWnd.h"
 #include "ui/language/ReadLanguage.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainLayout.h"
@@ -68,7 +69,8 @@ CommentWindow::CommentWindow(MainForm& window)
     ReadLanguage(this, m_window.context());
     const QRect main = m_window.frameGeometry();
     move(main.x() + main.width(), main.y());
-    // The magnetic windows take this window here, glued to the main window, once that helper is built.
+    // Placed flush with the main window, so it is glued to it from the start.
+    (void)m_window.magneticWindows().AddWindow(this, &m_window);
 }
 
 QString CommentWindow::commentCaption() const
@@ -133,6 +135,7 @@ void CommentWindow::closeEvent(QCloseEvent* event)
     m_fileIndex.clear();
     m_captionSuffix.clear();
     m_comment.clear();
+    (void)m_window.magneticWindows().RemoveWindow(this);
     event->accept();
     emit unloaded();
 }

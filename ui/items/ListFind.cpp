@@ -6,6 +6,7 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "ui/common/WindowHelpers.h"
+#include "ui/common/cMagneticWnd.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/language/ReadLanguage.h"
 #include "ui/mainwindow/MainForm.h"
@@ -103,6 +104,7 @@ void ListFind::closeEvent(QCloseEvent* event)
 {
     // The window is deleted later; a find opened before that gets a new one.
     m_closed = true;
+    (void)m_window.magneticWindows().RemoveWindow(this);
     m_context.ToolWindowOpen[AppContext::FindInItemsWindow] = false;
     QWidget::closeEvent(event);
 }
@@ -120,8 +122,8 @@ ListFind* ListFind::open(MainForm& window)
         finder = new ListFind(window);
         finder->adjustSize();
         WindowHelpers::CenterWindow(finder);
-        // The magnetic-window helper takes the window here, with the main window as its parent, once the
-        // program has one.
+        // Glued to the main window while it touches it.
+        (void)window.magneticWindows().AddWindow(finder, &window);
     }
     finder->show();
     finder->raise();

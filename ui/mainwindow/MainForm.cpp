@@ -9,6 +9,7 @@
 #include "ui/app/UnloadAllWindows.h"
 #include "ui/common/Icons.h"
 #include "ui/common/WindowHelpers.h"
+#include "ui/common/cMagneticWnd.h"
 #include "ui/items/ItemIconDelegate.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/language/ReadLanguage.h"
@@ -234,6 +235,8 @@ void MainForm::runToolbarButton(int index)
 
 void MainForm::load()
 {
+    m_magneticWindows = new cMagneticWnd(this);
+    (void)m_magneticWindows->AddWindow(this);
     WindowHelpers::CenterWindow(this);
     ReadLanguage(this, m_context);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);

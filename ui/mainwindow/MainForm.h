@@ -20,6 +20,7 @@ class CategoryTreeInteraction;
 class ItemListInteraction;
 class MainMenus;
 class SplitterBar;
+class cMagneticWnd;
 
 // The program's main window: the category tree, the item list, the splitter between them, the menus, the
 // toolbar and the status bar. Commands live elsewhere; the window wires them to its menus and panes.
@@ -45,6 +46,8 @@ public:
     QTreeView* list() const { return m_list; }
 
     bool showItemInfoOn() const { return m_showItemInfoOn; }
+    // The magnetic windows: this window without parent, its tool windows glued to it while they touch it.
+    cMagneticWnd& magneticWindows() const { return *m_magneticWindows; }
 
     // A tool window that hides and shows with this window while its open flag is set.
     void registerToolWindow(int entry, QWidget* window);
@@ -99,6 +102,7 @@ private:
     SplitterBar* m_splitter = nullptr;
     QLineEdit* m_focusHolder = nullptr;
     QLabel* m_panels[3] = {};
+    cMagneticWnd* m_magneticWindows = nullptr;
 
     double m_splitterLeft;
     bool m_splitterDragging = false;

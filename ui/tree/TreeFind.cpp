@@ -6,6 +6,7 @@
 #include "startup/CatalogSession.h"
 #include "tree/CategoryTreeModel.h"
 #include "ui/common/WindowHelpers.h"
+#include "ui/common/cMagneticWnd.h"
 #include "ui/language/ReadLanguage.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/tree/CategoryTreeInteraction.h"
@@ -89,6 +90,7 @@ void TreeFind::closeEvent(QCloseEvent* event)
 {
     // The window is deleted later; a find opened before that gets a new one.
     m_closed = true;
+    (void)m_window.magneticWindows().RemoveWindow(this);
     m_context.ToolWindowOpen[AppContext::FindInCategoriesWindow] = false;
     QWidget::closeEvent(event);
 }
@@ -106,8 +108,8 @@ TreeFind* TreeFind::open(MainForm& window)
         finder = new TreeFind(window);
         finder->adjustSize();
         WindowHelpers::CenterWindow(finder);
-        // The magnetic-window helper takes the window here, with the main window as its parent, once the
-        // program has one.
+        // Glued to the main window while it touches it.
+        (void)window.magneticWindows().AddWindow(finder, &window);
     }
     finder->show();
     finder->raise();

@@ -1,0 +1,133 @@
+#include "FakePlatform.h"
+#include "TestPaths.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "startup/Startup.h"
+#include "ui/common/cMagneticWnd.h"
+#include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenuTable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillnest;
+
+namespace {
+
+// Window-system round trips are awaited, never timed: the bound only keeps a broken case from hanging.
+constexpr int kSettleMs = 5000;
+
+} // namespace
+
+// The main window and its tool windows with the magnetic windows: who registers, with which parent, and
+// when they leave.
+class TestMagneticToolWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<test::FakePlatform> m_fakes;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<Startup> m_startup;
+    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<MainForm> m_window;
+
+    cMagneticWnd& magnetic() const { return m_window->magneticWindows(); }
+
+    // The window the command opened: the one registered besides the main window.
+    QWidget* openToolWindow(const QString& command)
+    {
+        const QList<QWidget*> before = QApplication::topLevelWidgets();
+        if (!m_window->runCommand(command))
+            return nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!before.contains(window) && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
+                                                QString::fromLatin1(QTest::currentDataTag()));
+        QDir().mkpath(appData);
+        qputenv("APPDATA", appData.toUtf8());
+        m_fakes = std::make_unique<test::FakePlatform>();
+        m_context = std::make_unique<AppContext>();
+        m_context->platform = m_fakes->platform();
+        m_context->ProgramFolder = test::programFolder() + QDir::separator();
+        m_startup = std::make_unique<Startup>(*m_context);
+        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
+        m_session = std::make_unique<CatalogSession>();
+        m_window = std::make_unique<MainForm>(*m_context, *m_session);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_session->setDataSaved(true);
+        m_window.reset();
+        m_session.reset();
+        m_startup.reset();
+        m_context.reset();
+        m_fakes.reset();
+    }
+
+    void theMainWindowRegistersWithoutParent()
+    {
+        QCOMPARE(magnetic().count(), 1);
+        QVERIFY(magnetic().isRegistered(m_window.get()));
+        QCOMPARE(magnetic().parentOf(m_window.get()), nullptr);
+        QCOMPARE(magnetic().SnapWidth(), 10);
+    }
+
+    void toolWindowsRegisterWhileOpen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("comment") << QStringLiteral("meu_comment");
+        QTest::newRow("find in items") << QString::fromLatin1(kFindInItemsCommand);
+        QTest::newRow("find in categories") << QString::fromLatin1(kFindInCategoriesCommand);
+    }
+    void toolWindowsRegisterWhileOpen()
+    {
+        QFETCH(QString, command);
+        QWidget* tool = openToolWindow(command);
+        QVERIFY(tool != nullptr);
+        QVERIFY(magnetic().isRegistered(tool));
+        QCOMPARE(magnetic().parentOf(tool), m_window.get());
+        QCOMPARE(magnetic().count(), 2);
+
+        QVERIFY(tool->close());
+        QCOMPARE(magnetic().count(), 1);
+        QVERIFY(!magnetic().isRegistered(tool));
+        QVERIFY(magnetic().isRegistered(m_window.get()));
+    }
+
+    void theCommentWindowOpensGluedAndFollows()
+    {
+        QWidget* comment = openToolWindow(QStringLiteral("meu_comment"));
+        QVERIFY(comment != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(comment));
+        const QRect main = m_window->frameGeometry();
+        QTRY_COMPARE_WITH_TIMEOUT(comment->frameGeometry().topLeft(),
+                                  QPoint(main.x() + main.width(), main.y()), kSettleMs);
+        magnetic().CheckGlueing();
+        QVERIFY(magnetic().isGlued(comment));
+
+        const QPoint target = main.topLeft() + QPoint(-30, 20);
+        m_window->move(target);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().topLeft(), target, kSettleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(comment->frameGeometry().topLeft(),
+                                  QPoint(target.x() + main.width(), target.y()), kSettleMs);
+    }
+};
+
+QTEST_MAIN(TestMagneticToolWindows)
+#include "tst_MagneticToolWindows.moc"
