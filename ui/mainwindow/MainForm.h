@@ -17,6 +17,7 @@ struct AppContext;
 class CatalogSession;
 class CategoryDelegate;
 class CategoryTreeInteraction;
+class CTooltip;
 class ItemListInteraction;
 class MainMenus;
 class SplitterBar;
@@ -45,6 +46,8 @@ public:
     QTreeView* list() const { return m_list; }
 
     bool showItemInfoOn() const { return m_showItemInfoOn; }
+    // The balloon of the hovered item's information over the list.
+    CTooltip& itemTip() const { return *m_itemTip; }
 
     // A tool window that hides and shows with this window while its open flag is set.
     void registerToolWindow(int entry, QWidget* window);
@@ -109,6 +112,7 @@ private:
     bool m_closeWhenReleased = false;
     std::function<bool()> m_openSaveDialog;
     QPointer<QWidget> m_toolWindows[13];
+    std::unique_ptr<CTooltip> m_itemTip;
 };
 
 } // namespace quillnest
