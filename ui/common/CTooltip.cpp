@@ -133,7 +133,20 @@ void CTooltip::hideTip()
 
 bool CTooltip::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_window || watched != m_tool.data())
+    // Every event of the program passes here, those of widgets half torn down too: the tip is looked at
+    // only for the few events of its own widget.
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Hide:
+        break;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+    if (watched != m_tool.data() || !m_window)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseMove:
