@@ -1,5 +1,6 @@
 #include "ui/items/ItemListInteraction.h"
 
+#include "commands/ItemInfoText.h"
 #include "fileinfo/FolderTools.h"
 #include "fileinfo/PathText.h"
 #include "items/ItemDrops.h"
@@ -10,6 +11,7 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/ExistFile.h"
+#include "ui/common/CTooltip.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
@@ -46,6 +48,8 @@ ItemListInteraction::ItemListInteraction(MainForm& window)
     m_list->installEventFilter(this);
     m_viewport->installEventFilter(this);
     m_viewport->setAcceptDrops(true);
+    // The item balloon follows the mouse with no button held.
+    m_viewport->setMouseTracking(true);
     connect(m_list, &QTreeView::clicked, this, &ItemListInteraction::rowClicked);
     connect(m_list, &QTreeView::doubleClicked, this, [this] { openSelectedFile(); });
 }
@@ -183,15 +187,41 @@ QMimeData* ItemListInteraction::dragData()
 
 void ItemListInteraction::mouseMoved(QMouseEvent* event)
 {
+    updateItemTip(event->position().toPoint());
     if (!m_pressedOnRow || !(event->buttons() & Qt::LeftButton))
         return;
     if ((event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
         return;
     m_pressedOnRow = false;
+    // A balloon left up would hang over the list for the whole drag.
+    m_window.itemTip().Destroy();
+    m_tipRow.clear();
     auto* drag = new QDrag(m_list);
     drag->setMimeData(dragData());
     // Other programs copy the files; nothing ever deletes them at the source.
     drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+void ItemListInteraction::updateItemTip(const QPoint& at)
+{
+    CTooltip& tip = m_window.itemTip();
+    const QModelIndex row = m_window.showItemInfoOn() ? m_list->indexAt(at) : QModelIndex();
+    if (!row.isValid()) {
+        tip.Destroy();
+        m_tipRow.clear();
+        return;
+    }
+    const QString fileName = row.siblingAtColumn(ItemListModel::FileNameColumn).data().toString();
+    const QString localFile = localFileOf(row);
+    const QStringList key{fileIndexOf(row), fileName, localFile};
+    // Within one row the balloon stays as it was built: rebuilding it on every pixel would read the file's
+    // entry each time and take down a balloon that is up at the slightest move of the hand.
+    if (tip.tool() == m_viewport && key == m_tipRow)
+        return;
+    tip.setTitle(fileName);
+    tip.setTipText(ItemInfoText::GetItemInfoText(m_window.context(), localFile, m_machines));
+    tip.Create(m_viewport);
+    m_tipRow = key;
 }
 
 bool ItemListInteraction::dragEvent(QEvent* event)

@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QPoint>
+#include <QStringList>
 
 class QKeyEvent;
 class QMimeData;
@@ -18,7 +19,8 @@ class MainForm;
 
 // How the item list answers the user: the item commands are offered while a row is selected in the focused
 // list, CurrentItem follows presses and clicks, keys and a double click open the file, the right button
-// opens the List menu over the pressed row.
+// opens the List menu over the pressed row. While "Show item info" is checked, the hovered row's balloon
+// tells its file's facts.
 class ItemListInteraction : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,7 @@ private:
     bool keyPressed(QKeyEvent* event);
     void mousePressed(QMouseEvent* event);
     void mouseMoved(QMouseEvent* event);
+    void updateItemTip(const QPoint& at);
     bool dragEvent(QEvent* event);
     void rowClicked(const QModelIndex& row);
     void setItemCommandsEnabled(bool enabled);
@@ -61,6 +64,8 @@ private:
     MachineReachability m_machines;
     QPoint m_pressPosition;
     bool m_pressedOnRow = false;
+    // The identifier, file name and file of the row the item balloon was built for.
+    QStringList m_tipRow;
 };
 
 } // namespace quillnest

@@ -7,6 +7,7 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "ui/app/UnloadAllWindows.h"
+#include "ui/common/CTooltip.h"
 #include "ui/common/Icons.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/common/cMagneticWnd.h"
@@ -252,6 +253,9 @@ void MainForm::load()
     }
     for (int index : {1, 2, 3, 4, 6, 7, 8, 9})
         m_menus->setToolbarIcon(index, Icons::toolbar(index));
+    m_itemTip = std::make_unique<CTooltip>();
+    m_itemTip->setStyle(CTooltip::kBalloonStyle);
+    m_itemTip->setIcon(CTooltip::kInformationIcon);
     ColumnSettings::read(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
                          m_menus->action(QStringLiteral("meu_aa")));
     if (QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo")))

@@ -17,6 +17,7 @@ struct AppContext;
 class CatalogSession;
 class CategoryDelegate;
 class CategoryTreeInteraction;
+class CTooltip;
 class ItemListInteraction;
 class MainMenus;
 class SplitterBar;
@@ -48,6 +49,8 @@ public:
     bool showItemInfoOn() const { return m_showItemInfoOn; }
     // The magnetic windows: this window without parent, its tool windows glued to it while they touch it.
     cMagneticWnd& magneticWindows() const { return *m_magneticWindows; }
+    // The balloon of the hovered item's information over the list.
+    CTooltip& itemTip() const { return *m_itemTip; }
 
     // A tool window that hides and shows with this window while its open flag is set.
     void registerToolWindow(int entry, QWidget* window);
@@ -113,6 +116,7 @@ private:
     bool m_closeWhenReleased = false;
     std::function<bool()> m_openSaveDialog;
     QPointer<QWidget> m_toolWindows[13];
+    std::unique_ptr<CTooltip> m_itemTip;
 };
 
 } // namespace quillnest
