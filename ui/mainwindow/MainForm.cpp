@@ -6,6 +6,7 @@
 #include "platform/Tray.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/DataFiles.h"
 #include "ui/app/UnloadAllWindows.h"
 #include "ui/common/Icons.h"
 #include "ui/common/WindowHelpers.h"
@@ -15,6 +16,7 @@
 #include "ui/mainwindow/CategoryMenuCommands.h"
 #include "ui/mainwindow/ColumnSettings.h"
 #include "ui/mainwindow/FileMenuCommands.h"
+#include "ui/mainwindow/HelpMenuCommands.h"
 #include "ui/mainwindow/LanguageMenuCommands.h"
 #include "ui/mainwindow/ListMenuCommands.h"
 #include "ui/mainwindow/MainLayout.h"
@@ -186,6 +188,7 @@ void MainForm::connectMenus()
     CategoryMenuCommands::wire(*this);
     LanguageMenuCommands::wire(*this);
     ListMenuCommands::wire(*this);
+    HelpMenuCommands::wire(*this);
 
     if (m_context.platform.tray)
         connect(m_context.platform.tray, &Tray::activated, this, &MainForm::restoreFromTray);
@@ -249,6 +252,8 @@ void MainForm::load()
     }
     for (int index : {1, 2, 3, 4, 6, 7, 8, 9})
         m_menus->setToolbarIcon(index, Icons::toolbar(index));
+    // The design-time images stay when the library is missing.
+    GetIconsFromLibrary(DataFiles::iconLibrary(m_context.ProgramFolder));
     ColumnSettings::read(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
                          m_menus->action(QStringLiteral("meu_aa")));
     if (QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo")))
@@ -256,6 +261,11 @@ void MainForm::load()
     setWindowTitle(m_context.ProductName + QLatin1Char(' ') + m_context.ProductEdition);
     WindowHelpers::SetTreeNoToolTips(m_tree);
     m_focusHolder->setFocus();
+}
+
+void MainForm::GetIconsFromLibrary(const QString& libraryPath)
+{
+    m_iconLibrary.GetIconsFromLibrary(libraryPath, *m_menus);
 }
 
 void MainForm::layoutPanes()
