@@ -60,11 +60,24 @@ private:
     bool m_registered;
 };
 
+// Whether a file starts as a binary resource file does: the magic "qres" and the rest of the header. Qt
+// keeps a buffer of every file it failed to register, so a file that is plainly no library is turned away
+// before Qt sees it.
+bool looksLikeLibrary(const QString& path)
+{
+    constexpr qint64 kHeaderSize = 20;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(kHeaderSize);
+    return header.size() == kHeaderSize && header.startsWith("qres");
+}
+
 } // namespace
 
 std::optional<QList<IconLibrary::Image>> IconLibrary::collect(const QString& libraryPath)
 {
-    if (libraryPath.isEmpty() || !QFileInfo(libraryPath).isFile())
+    if (libraryPath.isEmpty() || !QFileInfo(libraryPath).isFile() || !looksLikeLibrary(libraryPath))
         return std::nullopt;
     const RegisteredLibrary library(libraryPath);
     if (!library.isRegistered())

@@ -241,6 +241,7 @@ private slots:
         QTest::newRow("missing") << u"none.rcc"_s << QByteArray();
         QTest::newRow("not a library") << u"text.rcc"_s << QByteArray("not a resource file\n");
         QTest::newRow("empty file") << u"empty.rcc"_s << QByteArray("");
+        QTest::newRow("a header and nothing else") << u"short.rcc"_s << QByteArray("qres\0\0\0\x03");
     }
 
     void missingLibraryKeepsTheDesignTimeImages()
