@@ -15,9 +15,10 @@ struct AppContext
     QString ProductName = QStringLiteral("Quillnest");
     QString ProductVersion = QStringLiteral("V10.12");
     QString ProductEdition = QStringLiteral("Pro");
-    QString HomePageAddress;
-    QString SupportMailAddress;
-    QString GeneralMailAddress;
+    // Where the About box and the Help menu's mails point; fixed by the program, not settings.
+    QString HomePageAddress = QStringLiteral("https://quillnest.invalid/");
+    QString SupportMailAddress = QStringLiteral("support@quillnest.invalid");
+    QString GeneralMailAddress = QStringLiteral("hello@quillnest.invalid");
 
     // The folder with Data/Temp.dat, Lang/, ... : beside the executable in a build tree, else
     // share/quillnest.

@@ -1,5 +1,6 @@
 #include "startup/DataFiles.h"
 
+#include "fileinfo/PathText.h"
 #include "startup/DataFolders.h"
 
 #include <QRegularExpression>
@@ -39,6 +40,22 @@ QString DataFiles::lockFile(const QString& dataPath)
 QString DataFiles::templateSource(const QString& programFolder)
 {
     return DataFolders::templateFolder(programFolder) + QStringLiteral("Temp.dat");
+}
+
+QString DataFiles::tipsFileName()
+{
+    return QStringLiteral("TIPOFDAY.TXT");
+}
+
+QString DataFiles::tipsFile(const QString& programFolder)
+{
+    return PathText::withTrailingSeparator(programFolder) + tipsFileName();
+}
+
+QString DataFiles::iconLibrary(const QString& programFolder)
+{
+    return PathText::withTrailingSeparator(programFolder) + QStringLiteral("DLL") + PathText::separator() +
+           QStringLiteral("icons_all.rcc");
 }
 
 bool DataFiles::isPartialWrite(const QString& fileName)

@@ -26,6 +26,12 @@ public:
     static QString lockFile(const QString& dataPath);
     // The installed template, "Data/Temp.dat" in the program folder.
     static QString templateSource(const QString& programFolder);
+    // The tips of the tip window, "TIPOFDAY.TXT" in the program folder, and that name alone, which the
+    // window shows when the file is missing.
+    static QString tipsFileName();
+    static QString tipsFile(const QString& programFolder);
+    // The toolbar's icon library, "DLL/icons_all.rcc" in the program folder.
+    static QString iconLibrary(const QString& programFolder);
 
     // Whether a file name is that of a write's temporary, ".<file>.<random>.partial" or
     // "<file>.<random>.partial": one a killed write left behind when it is found at start.

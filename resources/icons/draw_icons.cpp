@@ -8,6 +8,9 @@
 // The optional second argument also writes a contact sheet: every icon at 1x on a light and a dark
 // background, and magnified 4x, to check the small sizes pixel by pixel.
 //
+// The numbered images in library/ are the icon library's; the build packs them into DLL/icons_all.rcc
+// (resources/CMakeLists.txt), so a changed drawing reaches the toolbar without touching the program.
+//
 // Small icons are laid out on their own pixel grid (16 or 24 units), with one-unit strokes on half units, so
 // the edges land on whole pixels at 1x and at 2x; only curves are left to antialiasing.
 
@@ -613,6 +616,137 @@ void toolbarCopy(QPainter& p)
     p.drawPath(head);
 }
 
+// ---- The icon library's own images, drawn on the 24 unit grid for 48 pixels -------------------------------
+
+void libraryMove(QPainter& p)
+{
+    page(p, QRectF(1.5, 1.5, 12, 16), 3.5, 5);
+    // The file leaves its place: a green arrow to the right.
+    p.setPen(pen(colour::green, 2.5));
+    p.drawLine(QPointF(10, 17), QPointF(20.5, 17));
+    QPainterPath head;
+    head.moveTo(17, 13.5);
+    head.lineTo(20.5, 17);
+    head.lineTo(17, 20.5);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(head);
+}
+
+void bubble(QPainter& p, const QRectF& r, bool tailLeft, const QColor& fill, const QColor& edge)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(r, 3, 3);
+    QPainterPath tail;
+    const qreal x = tailLeft ? r.left() + 4 : r.right() - 4;
+    const qreal towards = tailLeft ? -1 : 1;
+    tail.moveTo(x - 2, r.bottom() - 1);
+    tail.lineTo(x + towards * 1.5, r.bottom() + 4);
+    tail.lineTo(x + 2.5 * towards + (tailLeft ? 4 : -4), r.bottom() - 1);
+    tail.closeSubpath();
+    fillAndStroke(p, shape.united(tail), fill, edge);
+}
+
+void libraryComment(QPainter& p)
+{
+    bubble(p, QRectF(2.5, 3.5, 19, 13), true, colour::paper, colour::paperEdge);
+    p.setPen(pen(colour::textLine, 1.5));
+    p.drawLine(QPointF(6, 8), QPointF(18, 8));
+    p.drawLine(QPointF(6, 12), QPointF(14, 12));
+}
+
+void slotBox(QPainter& p, bool arrowIn)
+{
+    // A catalog slot: a drawer with a label, and an arrow going in (save) or coming out (load).
+    QPainterPath box;
+    box.addRoundedRect(QRectF(2.5, 11.5, 19, 10), 1.5, 1.5);
+    fillAndStroke(p, box, colour::blueLight, colour::blueDark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour::blueDark);
+    p.drawRoundedRect(QRectF(9, 15, 6, 2.5), 1, 1);
+    p.setPen(pen(arrowIn ? colour::green : colour::blue, 2.5));
+    p.drawLine(QPointF(12, 2), QPointF(12, 9));
+    QPainterPath head;
+    if (arrowIn) {
+        head.moveTo(8.5, 6);
+        head.lineTo(12, 9.5);
+        head.lineTo(15.5, 6);
+    } else {
+        head.moveTo(8.5, 5.5);
+        head.lineTo(12, 2);
+        head.lineTo(15.5, 5.5);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(head);
+}
+
+void librarySave(QPainter& p)
+{
+    slotBox(p, true);
+}
+
+void libraryLoad(QPainter& p)
+{
+    slotBox(p, false);
+}
+
+void libraryLanguage(QPainter& p)
+{
+    // Two people talking in different colours.
+    bubble(p, QRectF(1.5, 2.5, 14, 10), true, colour::blueLight, colour::blueDark);
+    bubble(p, QRectF(8.5, 9.5, 14, 10), false, colour::pencil, colour::pencilDark);
+    p.setPen(pen(colour::ink, 1.5));
+    p.drawLine(QPointF(12, 14.5), QPointF(19, 14.5));
+}
+
+void libraryTip(QPainter& p)
+{
+    // A lit bulb.
+    QPainterPath glass;
+    glass.moveTo(9, 16);
+    glass.cubicTo(9, 13, 5, 12, 5, 8);
+    glass.cubicTo(5, 4, 8.5, 1.5, 12, 1.5);
+    glass.cubicTo(15.5, 1.5, 19, 4, 19, 8);
+    glass.cubicTo(19, 12, 15, 13, 15, 16);
+    glass.closeSubpath();
+    fillAndStroke(p, glass, colour::pencil, colour::pencilDark, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour::metal);
+    p.drawRoundedRect(QRectF(9, 17, 6, 2), 0.75, 0.75);
+    p.drawRoundedRect(QRectF(9, 19.75, 6, 2), 0.75, 0.75);
+    p.setBrush(colour::ink);
+    p.drawRoundedRect(QRectF(10.5, 22, 3, 1.5), 0.75, 0.75);
+    p.setPen(pen(colour::paper, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(7.5, 4, 8, 8), 110 * 16, 60 * 16);
+}
+
+void libraryMail(QPainter& p)
+{
+    QPainterPath envelope;
+    envelope.addRoundedRect(QRectF(1.5, 5.5, 21, 14), 1.5, 1.5);
+    fillAndStroke(p, envelope, colour::paper, colour::paperEdge);
+    QPainterPath flap;
+    flap.moveTo(2.5, 6.5);
+    flap.lineTo(12, 14);
+    flap.lineTo(21.5, 6.5);
+    p.setPen(pen(colour::paperEdge));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(flap);
+}
+
+void libraryWeb(QPainter& p)
+{
+    p.setPen(pen(colour::blueDark, 1.5));
+    p.setBrush(colour::blueLight);
+    p.drawEllipse(QPointF(12, 12), 10, 10);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(12, 12), 4.5, 10);
+    p.drawLine(QPointF(2, 12), QPointF(22, 12));
+    p.drawLine(QPointF(12, 2), QPointF(12, 22));
+    p.drawArc(QRectF(3.5, -2, 17, 11), 200 * 16, 140 * 16);
+    p.drawArc(QRectF(3.5, 15, 17, 11), 20 * 16, 140 * 16);
+}
+
 QImage render(int size, qreal grid, const Drawing& draw)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -663,6 +797,27 @@ std::vector<Output> drawAll()
             out.push_back({QStringLiteral("toolbar-%1-%2.png").arg(QLatin1String(name)).arg(size),
                            render(size, 24, draw)});
         }
+    }
+    // The icon library (built into DLL/icons_all.rcc): 48 pixel images numbered from 1. The toolbar takes 1,
+    // 2, 16, 14, 13, 7, 5 and 9 for its buttons; the rest are the program's other subjects.
+    const auto onGrid = [](qreal grid, Drawing draw) {
+        return std::make_pair(grid, std::move(draw));
+    };
+    const std::vector<std::pair<qreal, Drawing>> library = {
+        onGrid(24, toolbarAdd),         onGrid(24, toolbarRename),
+        onGrid(16, treeNode),           onGrid(16, treeNodeSelected),
+        onGrid(24, toolbarProperties),  onGrid(16, item),
+        onGrid(24, toolbarDestination), onGrid(24, libraryMove),
+        onGrid(24, toolbarCopy),        onGrid(24, libraryComment),
+        onGrid(24, librarySave),        onGrid(24, libraryLoad),
+        onGrid(24, toolbarOpen),        onGrid(24, toolbarFind),
+        onGrid(24, libraryLanguage),    onGrid(24, toolbarDelete),
+        onGrid(24, libraryTip),         onGrid(24, libraryMail),
+        onGrid(24, libraryWeb),         onGrid(256, big),
+    };
+    for (size_t i = 0; i < library.size(); ++i) {
+        out.push_back(
+            {QStringLiteral("library/%1.png").arg(i + 1), render(48, library[i].first, library[i].second)});
     }
     return out;
 }
@@ -725,6 +880,10 @@ int main(int argc, char** argv)
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const std::vector<Output> icons = drawAll();
+    if (!folder.mkpath(QStringLiteral("library"))) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.filePath(QStringLiteral("library"))));
+        return 1;
+    }
     for (const Output& o : icons) {
         if (!o.image.save(folder.filePath(o.name), "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(folder.filePath(o.name)));

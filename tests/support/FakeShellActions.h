@@ -31,11 +31,17 @@ public:
     void expect(Action action, bool accepted = true) { m_answers.append({action, accepted}); }
 
     bool openFile(const QString& path) override { return take(Action::OpenFile, path); }
-    bool openUrl(const QUrl& url) override { return take(Action::OpenUrl, url.toString()); }
+    bool openUrl(const QUrl& url) override
+    {
+        m_urls.append(url);
+        return take(Action::OpenUrl, url.toString());
+    }
     bool revealFile(const QString& path) override { return take(Action::Reveal, path); }
     bool showProperties(const QString& path) override { return take(Action::Properties, path); }
 
     const QList<Call>& calls() const { return m_calls; }
+    // The addresses handed to openUrl, whole, for what their encoded text carries.
+    const QList<QUrl>& urls() const { return m_urls; }
 
 protected:
     int pendingAnswers() const override { return int(m_answers.size()); }
@@ -50,6 +56,7 @@ private:
 
     QList<Answer> m_answers;
     QList<Call> m_calls;
+    QList<QUrl> m_urls;
 };
 
 } // namespace quillnest::test

@@ -35,9 +35,6 @@ int Main(int argc, char** argv)
     AppContext context;
     context.platform = desktop.platform();
     context.ProgramFolder = DataFolders::programFolderFor(QCoreApplication::applicationDirPath());
-    context.HomePageAddress = QStringLiteral("https://quillnest.invalid/");
-    context.SupportMailAddress = QStringLiteral("support@quillnest.invalid");
-    context.GeneralMailAddress = QStringLiteral("hello@quillnest.invalid");
 
     Startup startup(context);
     if (startup.run() != Startup::Outcome::ShowMainWindow)

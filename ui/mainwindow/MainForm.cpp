@@ -6,6 +6,7 @@
 #include "platform/Tray.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/DataFiles.h"
 #include "ui/app/UnloadAllWindows.h"
 #include "ui/common/CTooltip.h"
 #include "ui/common/Icons.h"
@@ -17,6 +18,7 @@
 #include "ui/mainwindow/CategoryMenuCommands.h"
 #include "ui/mainwindow/ColumnSettings.h"
 #include "ui/mainwindow/FileMenuCommands.h"
+#include "ui/mainwindow/HelpMenuCommands.h"
 #include "ui/mainwindow/LanguageMenuCommands.h"
 #include "ui/mainwindow/ListMenuCommands.h"
 #include "ui/mainwindow/MainLayout.h"
@@ -188,6 +190,7 @@ void MainForm::connectMenus()
     CategoryMenuCommands::wire(*this);
     LanguageMenuCommands::wire(*this);
     ListMenuCommands::wire(*this);
+    HelpMenuCommands::wire(*this);
 
     if (m_context.platform.tray)
         connect(m_context.platform.tray, &Tray::activated, this, &MainForm::restoreFromTray);
@@ -253,6 +256,8 @@ void MainForm::load()
     }
     for (int index : {1, 2, 3, 4, 6, 7, 8, 9})
         m_menus->setToolbarIcon(index, Icons::toolbar(index));
+    // The design-time images stay when the library is missing.
+    GetIconsFromLibrary(DataFiles::iconLibrary(m_context.ProgramFolder));
     m_itemTip = std::make_unique<CTooltip>();
     m_itemTip->setStyle(CTooltip::kBalloonStyle);
     m_itemTip->setIcon(CTooltip::kInformationIcon);
@@ -263,6 +268,11 @@ void MainForm::load()
     setWindowTitle(m_context.ProductName + QLatin1Char(' ') + m_context.ProductEdition);
     WindowHelpers::SetTreeNoToolTips(m_tree);
     m_focusHolder->setFocus();
+}
+
+void MainForm::GetIconsFromLibrary(const QString& libraryPath)
+{
+    m_iconLibrary.GetIconsFromLibrary(libraryPath, *m_menus);
 }
 
 void MainForm::layoutPanes()

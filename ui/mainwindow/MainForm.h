@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandRegistry.h"
+#include "ui/mainwindow/IconLibrary.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -76,6 +77,10 @@ public:
 
     double twipsToPixels() const;
 
+    // The toolbar's images from the icon library file (IconLibrary); ImageList4 is what it collected.
+    void GetIconsFromLibrary(const QString& libraryPath);
+    const QList<IconLibrary::Image>& ImageList4() const { return m_iconLibrary.images(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -117,6 +122,7 @@ private:
     std::function<bool()> m_openSaveDialog;
     QPointer<QWidget> m_toolWindows[13];
     std::unique_ptr<CTooltip> m_itemTip;
+    IconLibrary m_iconLibrary;
 };
 
 } // namespace quillnest

@@ -272,8 +272,8 @@ private slots:
         QVERIFY(!window.setCommand(QStringLiteral("meu_Exit"), [&ran] { ++ran; }));
         QTest::ignoreMessage(QtWarningMsg, "No command is named findInItem");
         QVERIFY(!window.runCommand(QStringLiteral("findInItem")));
-        // A known entry whose command is not built yet is taken and does nothing.
-        QVERIFY(window.runCommand(QStringLiteral("meu_about")));
+        // A known entry without a command (the hidden "Save As", never offered) is taken and does nothing.
+        QVERIFY(window.runCommand(QStringLiteral("meu_saveas")));
         QCOMPARE(ran, 0);
         // Every menu entry runs the command set under its own name.
         QStringList ran2;
