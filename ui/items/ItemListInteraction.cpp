@@ -120,6 +120,11 @@ bool ItemListInteraction::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseMove:
             mouseMoved(static_cast<QMouseEvent*>(event));
             break;
+        case QEvent::ToolTip:
+            // The item balloon says more than a cell's own tip, which would cover its title.
+            if (m_window.showItemInfoOn())
+                return true;
+            break;
         default:
             break;
         }

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 using namespace quillnest;
@@ -188,6 +189,29 @@ private slots:
         hover(centreOf(2));
         QCOMPARE(m_fakes->ping.pinged().size(), 2);
         QCOMPARE(tip().window()->title(), QStringLiteral("shared.doc"));
+    }
+
+    // While the balloon is on, the view's own tip of a cell would cover its title; without it, the cell's
+    // tip shows a text too wide for its column as before.
+    void theCellsOwnTipGivesWayToTheBalloon_data()
+    {
+        QTest::addColumn<bool>("showInfo");
+        QTest::newRow("balloon on") << true;
+        QTest::newRow("balloon off") << false;
+    }
+
+    void theCellsOwnTipGivesWayToTheBalloon()
+    {
+        QFETCH(bool, showInfo);
+        showItemInfo(showInfo);
+        QToolTip::hideText();
+        const QPoint at = centreOf(0);
+        QHelpEvent help(QEvent::ToolTip, at, viewport()->mapToGlobal(at));
+        QApplication::sendEvent(viewport(), &help);
+        QCOMPARE(QToolTip::isVisible(), !showInfo);
+        if (!showInfo)
+            QCOMPARE(QToolTip::text(), m_session->items().item(0).DefineName);
+        QToolTip::hideText();
     }
 
     void uncheckedShowsNoBalloon()
