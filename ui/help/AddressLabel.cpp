@@ -14,9 +14,11 @@ AddressLabel::AddressLabel(QWidget* parent)
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);
-    // The focus must show, as on a link; a label draws none of its own.
-    setStyleSheet(QStringLiteral("quillnest--AddressLabel { color: palette(link); }"
-                                 "quillnest--AddressLabel:focus { border: 1px dotted palette(text); }"));
+    // The focus must show, as on a link; a label draws none of its own. The border is always there, only
+    // unseen without the focus, so taking the focus never leaves the text short of room.
+    setStyleSheet(
+        QStringLiteral("quillnest--AddressLabel { color: palette(link); border: 1px solid transparent; }"
+                       "quillnest--AddressLabel:focus { border: 1px dotted palette(text); }"));
 }
 
 void AddressLabel::setAddress(const QString& address)
