@@ -1,7 +1,9 @@
 // Sorting a category of 100,000 items by each text column through the header click, with the list's model
 // and a real view on it (offscreen), against std::stable_sort of the same column's texts with the same
 // comparison. Every run starts from the same unsorted rows, restored outside the timed part; the click's time
-// includes the view laying the rows out again.
+// includes the view laying the rows out again. The baseline's strings share their text with the rows, as the
+// list's do: fresh copies would lie side by side in memory, which the list's texts, read row by row, never
+// do.
 #include "BenchHarness.h"
 #include "items/ItemListModel.h"
 #include "startup/CatalogSession.h"
@@ -99,7 +101,7 @@ int main(int argc, char** argv)
             texts.clear();
             texts.reserve(rows.size());
             for (const ItemRecord& row : rows)
-                texts.push_back(ItemListModel::columnText(row, column.column).toString());
+                texts.push_back(ItemListModel::columnText(row, column.column));
         };
         bench::compare(
             column.name, restore,

@@ -37,33 +37,28 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
         return index.column() == IconColumn ? QVariant(kItemImage) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    if (const QString* text = textOf(record, index.column()))
-        return *text;
-    return {};
+    if (index.column() < AliasColumn || index.column() > CommentColumn)
+        return {};
+    return columnText(record, index.column());
 }
 
-const QString* ItemListModel::textOf(const ItemRecord& item, int column)
+const QString& ItemListModel::columnText(const ItemRecord& item, int column)
 {
+    static const QString none;
     switch (column) {
     case AliasColumn:
-        return &item.DefineName;
+        return item.DefineName;
     case FileNameColumn:
-        return &item.Filename;
+        return item.Filename;
     case LocalFileColumn:
-        return &item.LocalFile;
+        return item.LocalFile;
     case InsertTimeColumn:
-        return &item.InsertTime;
+        return item.InsertTime;
     case CommentColumn:
-        return &item.Comment;
+        return item.Comment;
     default:
-        return nullptr;
+        return none;
     }
-}
-
-QStringView ItemListModel::columnText(const ItemRecord& item, int column)
-{
-    const QString* text = textOf(item, column);
-    return text ? QStringView(*text) : QStringView();
 }
 
 int ItemListModel::compareTexts(QStringView a, QStringView b)

@@ -60,7 +60,7 @@ public:
     // every machine, unlike a locale's collation. Negative, 0 or positive as a is before, with or after b.
     static int compareTexts(QStringView a, QStringView b);
     // The text an item shows in a column; empty for the icon column.
-    static QStringView columnText(const ItemRecord& item, int column);
+    static const QString& columnText(const ItemRecord& item, int column);
     // No rows, and no category listed.
     void clear();
     // The category whose items the list shows; empty when it shows none. An import appends rows only to the
@@ -70,8 +70,6 @@ public:
     const QList<ItemRecord>& items() const { return m_items; }
 
 private:
-    static const QString* textOf(const ItemRecord& item, int column);
-
     // Up to this many runs of rows leave one by one, keeping the view's selection and scroll position.
     static constexpr int kRunsRemovedOneByOne = 64;
     QList<ItemRecord> m_items;
