@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quillnest {
 
@@ -36,20 +37,33 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
         return index.column() == IconColumn ? QVariant(kItemImage) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    switch (index.column()) {
-    case AliasColumn:
-        return record.DefineName;
-    case FileNameColumn:
-        return record.Filename;
-    case LocalFileColumn:
-        return record.LocalFile;
-    case InsertTimeColumn:
-        return record.InsertTime;
-    case CommentColumn:
-        return record.Comment;
-    default:
+    if (index.column() < AliasColumn || index.column() > CommentColumn)
         return {};
+    return columnText(record, index.column());
+}
+
+const QString& ItemListModel::columnText(const ItemRecord& item, int column)
+{
+    static const QString none;
+    switch (column) {
+    case AliasColumn:
+        return item.DefineName;
+    case FileNameColumn:
+        return item.Filename;
+    case LocalFileColumn:
+        return item.LocalFile;
+    case InsertTimeColumn:
+        return item.InsertTime;
+    case CommentColumn:
+        return item.Comment;
+    default:
+        return none;
     }
+}
+
+int ItemListModel::compareTexts(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive);
 }
 
 QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -147,6 +161,51 @@ void ItemListModel::removeItemRows(QList<int> rows)
     }
     m_items = std::move(kept);
     endResetModel();
+}
+
+void ItemListModel::sortRows(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= kColumnCount || m_items.size() < 2)
+        return;
+    // The texts are sorted as views with their rows, not the records: moving a view is a fraction of moving
+    // seven strings, and the records then move once each.
+    struct Key
+    {
+        QStringView text;
+        int row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(std::size_t(m_items.size()));
+    for (int row = 0; row < m_items.size(); ++row)
+        keys.push_back({columnText(m_items.at(row), column), row});
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& a, const Key& b) { return compareTexts(a.text, b.text) < 0; });
+    else
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& a, const Key& b) { return compareTexts(b.text, a.text) < 0; });
+    bool moved = false;
+    for (std::size_t i = 0; i < keys.size() && !moved; ++i)
+        moved = keys[i].row != int(i);
+    if (!moved)
+        return;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(keys.size());
+    QList<ItemRecord> sorted;
+    sorted.reserve(m_items.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        newRowOf[std::size_t(keys[i].row)] = int(i);
+        sorted.append(std::move(m_items[keys[i].row]));
+    }
+    m_items = std::move(sorted);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from)
+        to.append(this->index(newRowOf[std::size_t(index.row())], index.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void ItemListModel::clear()

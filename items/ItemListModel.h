@@ -52,6 +52,15 @@ public:
     // Removes the rows in one pass, whatever their order; rows out of range are passed over. Many rows
     // scattered over a long list go in one reset, as removing them range by range is quadratic in the view.
     void removeItemRows(QList<int> rows);
+    // Puts the rows in the order of one column's text, ascending or descending, rows of equal text in the
+    // order they had. Selections and other persistent indexes stay on their items. Rows appended later go to
+    // the end: the list stays in this order only until it changes.
+    void sortRows(int column, Qt::SortOrder order);
+    // The order of texts in a sorted column: blind to case, as the list has always sorted, and the same on
+    // every machine, unlike a locale's collation. Negative, 0 or positive as a is before, with or after b.
+    static int compareTexts(QStringView a, QStringView b);
+    // The text an item shows in a column; empty for the icon column.
+    static const QString& columnText(const ItemRecord& item, int column);
     // No rows, and no category listed.
     void clear();
     // The category whose items the list shows; empty when it shows none. An import appends rows only to the

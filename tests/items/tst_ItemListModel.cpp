@@ -1,6 +1,7 @@
 #include "items/ItemListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -21,6 +22,35 @@ private:
                 QStringLiteral("/x/f%1.txt").arg(n),
                 QStringLiteral("t%1").arg(n),
                 QStringLiteral("c%1").arg(n)};
+    }
+
+    // Five items whose columns each sort into another order: ties of letter case, an empty text, dates.
+    static QList<ItemRecord> unsorted()
+    {
+        const char* texts[5][5] = {
+            {"beta", "e.txt", "/b", "2026-03-01 10:00:00", ""},
+            {"Alpha", "D.txt", "/a", "2025-12-31 23:59:59", "note"},
+            {"alpha", "c.txt", "/c", "2026-03-01 09:00:00", ""},
+            {"", "b.txt", "/a", "2026-01-15 08:00:00", "Note"},
+            {"Gamma", "a.txt", "/B", "2024-06-30 00:00:00", "zzz"},
+        };
+        QList<ItemRecord> items;
+        for (int n = 0; n < 5; ++n) {
+            const auto text = [&](int column) {
+                return QString::fromLatin1(texts[n][column]);
+            };
+            items.append(
+                {QStringLiteral("K_"), QString::number(n + 1), text(0), text(1), text(2), text(3), text(4)});
+        }
+        return items;
+    }
+
+    static QStringList identifiers(const ItemListModel& model)
+    {
+        QStringList ids;
+        for (const ItemRecord& record : model.items())
+            ids << record.FileIndex;
+        return ids;
     }
 
 private slots:
@@ -103,6 +133,93 @@ private slots:
         QCOMPARE(model.item(0), item(1));
         model.setItem(3, item(8));
         QCOMPARE(model.rowCount(), 3);
+    }
+
+    void rowsSortByOneColumnBlindToCaseKeepingTies_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("expected");
+        const int up = Qt::AscendingOrder;
+        const int down = Qt::DescendingOrder;
+        // Equal texts keep their order in both directions: descending is no reversed ascending.
+        QTest::newRow("alias up") << int(ItemListModel::AliasColumn) << up << QStringLiteral("42315");
+        QTest::newRow("alias down") << int(ItemListModel::AliasColumn) << down << QStringLiteral("51234");
+        QTest::newRow("file name up") << int(ItemListModel::FileNameColumn) << up << QStringLiteral("54321");
+        QTest::newRow("local file up")
+            << int(ItemListModel::LocalFileColumn) << up << QStringLiteral("24153");
+        QTest::newRow("local file down")
+            << int(ItemListModel::LocalFileColumn) << down << QStringLiteral("31524");
+        QTest::newRow("insert time up")
+            << int(ItemListModel::InsertTimeColumn) << up << QStringLiteral("52431");
+        QTest::newRow("comment up") << int(ItemListModel::CommentColumn) << up << QStringLiteral("13245");
+        QTest::newRow("comment down") << int(ItemListModel::CommentColumn) << down << QStringLiteral("52413");
+        // The icon column has no text: every row ties.
+        QTest::newRow("icon column") << int(ItemListModel::IconColumn) << down << QStringLiteral("12345");
+        QTest::newRow("no such column") << ItemListModel::kColumnCount << up << QStringLiteral("12345");
+        QTest::newRow("negative column") << -1 << up << QStringLiteral("12345");
+    }
+
+    void rowsSortByOneColumnBlindToCaseKeepingTies()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QString, expected);
+        ItemListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<ItemRecord> items = unsorted();
+        model.setItems(items, QStringLiteral("K_"));
+        QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+        model.sortRows(column, Qt::SortOrder(order));
+        QCOMPARE(identifiers(model).join(QString()), expected);
+        // Rows that stay where they are send no layout change, which would make the view lay out again.
+        QCOMPARE(layout.size(), expected == QStringLiteral("12345") ? 0 : 1);
+        // Whole records moved, every text with its row.
+        for (const ItemRecord& record : model.items())
+            QCOMPARE(record, items.at(record.FileIndex.toInt() - 1));
+        QCOMPARE(model.listedCategory(), QStringLiteral("K_"));
+    }
+
+    void selectionAndCurrentRowStayOnTheirItemsAcrossASort()
+    {
+        ItemListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setItems(unsorted());
+        QItemSelectionModel selection(&model);
+        for (int row : {0, 1})
+            selection.select(model.index(row, ItemListModel::AliasColumn),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection.setCurrentIndex(model.index(0, ItemListModel::CommentColumn),
+                                  QItemSelectionModel::NoUpdate);
+        const QPersistentModelIndex kept = model.index(4, ItemListModel::FileNameColumn);
+
+        model.sortRows(ItemListModel::AliasColumn, Qt::AscendingOrder);
+
+        QModelIndexList selected = selection.selectedRows();
+        std::sort(selected.begin(), selected.end());
+        QCOMPARE(selected.size(), 2);
+        QCOMPARE(selected.at(0).row(), 1);
+        QCOMPARE(selected.at(1).row(), 3);
+        QCOMPARE(model.item(1).FileIndex, QStringLiteral("2"));
+        QCOMPARE(model.item(3).FileIndex, QStringLiteral("1"));
+        QCOMPARE(selection.currentIndex(), model.index(3, ItemListModel::CommentColumn));
+        QCOMPARE(kept.row(), 4);
+        QCOMPARE(kept.column(), int(ItemListModel::FileNameColumn));
+        model.sortRows(ItemListModel::FileNameColumn, Qt::AscendingOrder);
+        QCOMPARE(kept.row(), 0);
+        QCOMPARE(kept.data().toString(), QStringLiteral("a.txt"));
+    }
+
+    void rowsAppendedAfterASortGoToTheEnd()
+    {
+        ItemListModel model;
+        model.setItems(unsorted());
+        model.sortRows(ItemListModel::FileNameColumn, Qt::AscendingOrder);
+        ItemRecord late = unsorted().at(0);
+        late.FileIndex = QStringLiteral("6");
+        late.Filename = QStringLiteral("0.txt");
+        model.appendItem(late);
+        QCOMPARE(identifiers(model).join(QString()), QStringLiteral("543216"));
     }
 
     void headersCanBeTranslated()

@@ -17,6 +17,7 @@
 #include "ui/language/ReadLanguage.h"
 #include "ui/mainwindow/CategoryMenuCommands.h"
 #include "ui/mainwindow/ColumnSettings.h"
+#include "ui/mainwindow/ColumnSorting.h"
 #include "ui/mainwindow/FileMenuCommands.h"
 #include "ui/mainwindow/HelpMenuCommands.h"
 #include "ui/mainwindow/LanguageMenuCommands.h"
@@ -248,6 +249,7 @@ void MainForm::load()
     m_splitterDragging = false;
     layoutPanes();
     setWindowIcon(Icons::windowIcon());
+    m_columnSorting = new ColumnSorting(m_list, m_session, m_context.ProgramFolder, this);
     m_itemDragToList = false;
     m_itemDragToTree = false;
     for (int index = 6; index <= 9; ++index) {

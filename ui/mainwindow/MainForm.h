@@ -18,6 +18,7 @@ struct AppContext;
 class CatalogSession;
 class CategoryDelegate;
 class CategoryTreeInteraction;
+class ColumnSorting;
 class CTooltip;
 class ItemListInteraction;
 class MainMenus;
@@ -46,6 +47,8 @@ public:
     // The box that holds the keyboard focus when neither pane should have it.
     QWidget* focusHolder() const;
     QTreeView* list() const { return m_list; }
+    // The header clicks that sort the list, with the header's sort arrows (SortIcons).
+    ColumnSorting& columnSorting() const { return *m_columnSorting; }
 
     bool showItemInfoOn() const { return m_showItemInfoOn; }
     // The magnetic windows: this window without parent, its tool windows glued to it while they touch it.
@@ -107,6 +110,7 @@ private:
     CategoryTreeInteraction* m_categoryInteraction = nullptr;
     ItemListInteraction* m_itemInteraction = nullptr;
     QTreeView* m_list = nullptr;
+    ColumnSorting* m_columnSorting = nullptr;
     SplitterBar* m_splitter = nullptr;
     QLineEdit* m_focusHolder = nullptr;
     QLabel* m_panels[3] = {};

@@ -1,0 +1,226 @@
+#include "FakePlatform.h"
+#include "TestPaths.h"
+#include "items/ItemListModel.h"
+#include "items/ItemRecords.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "startup/LongCommandHold.h"
+#include "startup/Startup.h"
+#include "ui/mainwindow/ColumnSorting.h"
+#include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/SortArrowStyle.h"
+#include "ui/mainwindow/cLVHeaderSortIcons.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace quillnest;
+
+// The header clicks of the main window's list, through the real window: the sort, the direction each column
+// keeps, and the arrow that follows the sorted column.
+class TestColumnSorting : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<test::FakePlatform> m_fakes;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<Startup> m_startup;
+    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<MainForm> m_window;
+
+    // Alias and comment put the four rows in different orders; "delta" and "Delta" tie blind to case.
+    static QList<ItemRecord> items()
+    {
+        const char* texts[4][2] = {{"delta", "b"}, {"Alpha", "d"}, {"charlie", "a"}, {"Delta", "c"}};
+        QList<ItemRecord> records;
+        for (int n = 0; n < 4; ++n) {
+            const QString number = QString::number(n + 1);
+            records.append({QStringLiteral("K1_"), number + QStringLiteral("#K1_"),
+                            QString::fromLatin1(texts[n][0]), QStringLiteral("f") + number,
+                            QStringLiteral("/files/f") + number, QStringLiteral("t") + number,
+                            QString::fromLatin1(texts[n][1])});
+        }
+        return records;
+    }
+
+    QTreeView* list() const { return m_window->list(); }
+    ColumnSorting& sorting() const { return m_window->columnSorting(); }
+
+    // The rows' identifiers as the list shows them, top to bottom: "3142" for 3#K1_, 1#K1_, ...
+    QString shownOrder() const
+    {
+        QString order;
+        for (int row = 0; row < m_session->items().rowCount(); ++row) {
+            const QModelIndex index = list()->indexAt(
+                list()->visualRect(m_session->items().index(row, ItemListModel::AliasColumn)).center());
+            order += m_session->items().item(index.row()).FileIndex.left(1);
+        }
+        return order;
+    }
+
+    void clickHeader(int column)
+    {
+        QHeaderView* header = list()->header();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    const SortArrowStyle* arrowStyle() const
+    {
+        return qobject_cast<const SortArrowStyle*>(list()->header()->style());
+    }
+
+private slots:
+    void init()
+    {
+        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
+                                                QString::fromLatin1(QTest::currentDataTag()));
+        QDir().mkpath(appData);
+        qputenv("APPDATA", appData.toUtf8());
+        m_fakes = std::make_unique<test::FakePlatform>();
+        m_context = std::make_unique<AppContext>();
+        m_context->platform = m_fakes->platform();
+        m_context->ProgramFolder = test::programFolder() + QDir::separator();
+        m_startup = std::make_unique<Startup>(*m_context);
+        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
+        m_session = std::make_unique<CatalogSession>();
+        m_session->items().setItems(items(), QStringLiteral("K1_"));
+        m_window = std::make_unique<MainForm>(*m_context, *m_session);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_session->setDataSaved(true);
+        m_window.reset();
+        m_session.reset();
+        m_startup.reset();
+        m_context.reset();
+        m_fakes.reset();
+    }
+
+    void theLoadShowsTheDescendingArrowOnTheFirstColumn()
+    {
+        cLVHeaderSortIcons* icons = sorting().SortIcons();
+        QVERIFY(icons);
+        QCOMPARE(icons->ListView(), list());
+        QCOMPARE(icons->arrowColumn(), 0);
+        QCOMPARE(icons->arrowOrder(), 3);
+        QVERIFY(arrowStyle());
+        QCOMPARE(arrowStyle()->arrowSection(), 0);
+        // Only the window's own arrows, and no sorting by the view, which would re-sort appended rows.
+        QVERIFY(!list()->header()->isSortIndicatorShown());
+        QVERIFY(!list()->isSortingEnabled());
+        QCOMPARE(shownOrder(), QStringLiteral("1234"));
+    }
+
+    void headerClicksSortAndEachColumnKeepsItsDirection()
+    {
+        struct Step
+        {
+            int column;
+            const char* order;
+            int sortOrder;
+            const char* aliasTag;
+            const char* commentTag;
+        };
+        const int alias = ItemListModel::AliasColumn;
+        const int comment = ItemListModel::CommentColumn;
+        // Alias twice, Comment, Alias: up, down, Comment up, Alias down again. Ties keep their order both
+        // ways.
+        const Step steps[] = {
+            {alias, "2314", 0, "", ""},      {alias, "1432", 1, "-1", ""}, {comment, "3142", 0, "-1", ""},
+            {alias, "1432", 1, "-1", ""},    {alias, "2314", 0, "0", ""},  {comment, "3142", 0, "0", ""},
+            {comment, "2413", 1, "0", "-1"},
+        };
+        for (const Step& step : steps) {
+            clickHeader(step.column);
+            QCOMPARE(shownOrder(), QString::fromLatin1(step.order));
+            QCOMPARE(sorting().sortKey(), step.column);
+            QCOMPARE(sorting().sortOrder(), step.sortOrder);
+            QCOMPARE(sorting().tag(alias), QString::fromLatin1(step.aliasTag));
+            QCOMPARE(sorting().tag(comment), QString::fromLatin1(step.commentTag));
+            QCOMPARE(sorting().SortIcons()->arrowColumn(), step.column);
+            QCOMPARE(sorting().SortIcons()->arrowOrder(), step.sortOrder);
+            QCOMPARE(arrowStyle()->arrowSection(), step.column);
+        }
+    }
+
+    void rowsAddedAfterASortGoToTheEnd()
+    {
+        clickHeader(ItemListModel::AliasColumn);
+        QCOMPARE(shownOrder(), QStringLiteral("2314"));
+        ItemRecord late = items().at(0);
+        late.FileIndex = QStringLiteral("5#K1_");
+        late.DefineName = QStringLiteral("aardvark");
+        ItemRecords::AppendItemRow(m_session->items(), late);
+        QCOMPARE(shownOrder(), QStringLiteral("23145"));
+        // The next click sorts it in.
+        clickHeader(ItemListModel::AliasColumn);
+        QCOMPARE(shownOrder(), QStringLiteral("14325"));
+    }
+
+    void theSelectionAndTheCurrentRowStayOnTheirItems()
+    {
+        QItemSelectionModel* selection = list()->selectionModel();
+        for (int row : {0, 3})
+            selection->select(m_session->items().index(row, ItemListModel::AliasColumn),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(m_session->items().index(3, ItemListModel::AliasColumn),
+                                   QItemSelectionModel::NoUpdate);
+        clickHeader(ItemListModel::CommentColumn);
+        QCOMPARE(shownOrder(), QStringLiteral("3142"));
+        QStringList selected;
+        for (const QModelIndex& index : selection->selectedRows())
+            selected << m_session->items().item(index.row()).FileIndex;
+        selected.sort();
+        QCOMPARE(selected, (QStringList{QStringLiteral("1#K1_"), QStringLiteral("4#K1_")}));
+        QCOMPARE(selection->currentIndex().row(), 2);
+        QCOMPARE(m_session->items().item(2).FileIndex, QStringLiteral("4#K1_"));
+    }
+
+    void aClickWaitsForARunningCommand()
+    {
+        {
+            LongCommandHold hold(*m_session);
+            clickHeader(ItemListModel::AliasColumn);
+            QCOMPARE(shownOrder(), QStringLiteral("1234"));
+            QCOMPARE(sorting().tag(ItemListModel::AliasColumn), QString());
+            QCOMPARE(sorting().SortIcons()->arrowColumn(), 0);
+        }
+        clickHeader(ItemListModel::AliasColumn);
+        QCOMPARE(shownOrder(), QStringLiteral("2314"));
+    }
+
+    void withoutTheArrowFilesTheListStillSorts()
+    {
+        QTemporaryDir emptyFolder;
+        CatalogSession session;
+        session.items().setItems(items());
+        QTreeView view;
+        view.setModel(&session.items());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("sort arrows are missing")));
+        ColumnSorting bare(&view, session, emptyFolder.path() + QDir::separator());
+        QVERIFY(!bare.SortIcons());
+        bare.columnClick(ItemListModel::CommentColumn);
+        bare.columnClick(ItemListModel::CommentColumn);
+        QString order;
+        for (const ItemRecord& record : session.items().items())
+            order += record.FileIndex.left(1);
+        QCOMPARE(order, QStringLiteral("2413"));
+        QCOMPARE(bare.tag(ItemListModel::CommentColumn), QStringLiteral("-1"));
+    }
+};
+
+QTEST_MAIN(TestColumnSorting)
+#include "tst_ColumnSorting.moc"
