@@ -1,0 +1,121 @@
+#include "ui/common/FindWindow.h"
+
+#include "platform/MessageBox.h"
+#include "ui/common/WindowHelpers.h"
+#include "ui/common/cMagneticWnd.h"
+#include "ui/language/ReadLanguage.h"
+#include "ui/mainwindow/MainForm.h"
+
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace quillnest {
+
+namespace {
+
+const char* const kTag = "tag";
+
+} // namespace
+
+FindWindow::FindWindow(MainForm& window, AppContext::ToolWindow entry, const QString& labelName,
+                       const QString& labelText)
+    : QWidget(&window, Qt::Tool | Qt::WindowStaysOnTopHint)
+    , m_window(window)
+    , m_context(window.context())
+    , m_entry(entry)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_label = new QLabel(labelText, this);
+    m_label->setObjectName(labelName);
+    m_label->setProperty(kTag, QStringLiteral("3"));
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_label->setBuddy(m_text);
+
+    m_find = new QPushButton(QStringLiteral("OK"), this);
+    m_find->setObjectName(QStringLiteral("Command1_0"));
+    m_find->setProperty(kTag, QStringLiteral("1"));
+    m_find->setEnabled(false);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Command1_1"));
+    m_cancel->setProperty(kTag, QStringLiteral("2"));
+
+    // Only an empty text is refused: the item search trims its text, and a category name may begin or end
+    // with spaces.
+    connect(m_text, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_find->setEnabled(!text.isEmpty()); });
+    connect(m_text, &QLineEdit::returnPressed, this, [this] {
+        if (m_find->isEnabled())
+            findNext();
+    });
+    connect(m_find, &QPushButton::clicked, this, [this] { findNext(); });
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+}
+
+FindWindow::~FindWindow()
+{
+    if (!m_closed)
+        m_context.ToolWindowOpen[m_entry] = false;
+}
+
+void FindWindow::finishSetUp()
+{
+    ReadLanguage(this, m_context);
+    m_context.ToolWindowOpen[m_entry] = true;
+    m_window.registerToolWindow(m_entry, this);
+}
+
+void FindWindow::closeEvent(QCloseEvent* event)
+{
+    // The window is deleted later; a find opened before that gets a new one.
+    m_closed = true;
+    (void)m_window.magneticWindows().RemoveWindow(this);
+    m_context.ToolWindowOpen[m_entry] = false;
+    QWidget::closeEvent(event);
+}
+
+FindWindow* FindWindow::openWindow(MainForm& window, AppContext::ToolWindow entry,
+                                   const std::function<FindWindow*()>& make)
+{
+    FindWindow* finder = nullptr;
+    if (window.context().ToolWindowOpen[entry]) {
+        const QList<FindWindow*> children =
+            window.findChildren<FindWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        for (FindWindow* open : children) {
+            if (open->m_entry == entry && !open->m_closed)
+                finder = open;
+        }
+    }
+    if (finder == nullptr) {
+        finder = make();
+        finder->adjustSize();
+        WindowHelpers::CenterWindow(finder);
+        (void)window.magneticWindows().AddWindow(finder, &window);
+    }
+    finder->show();
+    finder->raise();
+    finder->activateWindow();
+    finder->m_text->setFocus();
+    return finder;
+}
+
+void FindWindow::reportNotFound(const QString& text, const std::function<void()>& selectFirst)
+{
+    hide();
+    if (m_context.platform.messageBox != nullptr) {
+        m_context.platform.messageBox->show(QStringLiteral("Cannot find '") + text + QStringLiteral("'  "),
+                                            MessageBox::OkOnly | MessageBox::Information,
+                                            m_context.ProductName);
+    }
+    selectFirst();
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace quillnest
