@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestPaths.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
@@ -28,20 +29,15 @@ class TestMagneticToolWindows : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
+    test::MainWindowFixture m_app;
 
-    cMagneticWnd& magnetic() const { return m_window->magneticWindows(); }
+    cMagneticWnd& magnetic() const { return m_app.window->magneticWindows(); }
 
     // The window the command opened: the one registered besides the main window.
     QWidget* openToolWindow(const QString& command)
     {
         const QList<QWidget*> before = QApplication::topLevelWidgets();
-        if (!m_window->runCommand(command))
+        if (!m_app.window->runCommand(command))
             return nullptr;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!before.contains(window) && window->isVisible())
@@ -53,38 +49,17 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(m_app.start());
+        QVERIFY(m_app.showWindow());
     }
 
-    void cleanup()
-    {
-        m_session->setDataSaved(true);
-        m_window.reset();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void theMainWindowRegistersWithoutParent()
     {
         QCOMPARE(magnetic().count(), 1);
-        QVERIFY(magnetic().isRegistered(m_window.get()));
-        QCOMPARE(magnetic().parentOf(m_window.get()), nullptr);
+        QVERIFY(magnetic().isRegistered(m_app.window.get()));
+        QCOMPARE(magnetic().parentOf(m_app.window.get()), nullptr);
         QCOMPARE(magnetic().SnapWidth(), 10);
     }
 
@@ -101,13 +76,13 @@ private slots:
         QWidget* tool = openToolWindow(command);
         QVERIFY(tool != nullptr);
         QVERIFY(magnetic().isRegistered(tool));
-        QCOMPARE(magnetic().parentOf(tool), m_window.get());
+        QCOMPARE(magnetic().parentOf(tool), m_app.window.get());
         QCOMPARE(magnetic().count(), 2);
 
         QVERIFY(tool->close());
         QCOMPARE(magnetic().count(), 1);
         QVERIFY(!magnetic().isRegistered(tool));
-        QVERIFY(magnetic().isRegistered(m_window.get()));
+        QVERIFY(magnetic().isRegistered(m_app.window.get()));
     }
 
     void theCommentWindowOpensGluedAndFollows()
@@ -115,15 +90,15 @@ private slots:
         QWidget* comment = openToolWindow(QStringLiteral("meu_comment"));
         QVERIFY(comment != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(comment));
-        const QRect main = m_window->frameGeometry();
+        const QRect main = m_app.window->frameGeometry();
         QTRY_COMPARE_WITH_TIMEOUT(comment->frameGeometry().topLeft(),
                                   QPoint(main.x() + main.width(), main.y()), kSettleMs);
         magnetic().CheckGlueing();
         QVERIFY(magnetic().isGlued(comment));
 
         const QPoint target = main.topLeft() + QPoint(-30, 20);
-        m_window->move(target);
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().topLeft(), target, kSettleMs);
+        m_app.window->move(target);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app.window->frameGeometry().topLeft(), target, kSettleMs);
         QTRY_COMPARE_WITH_TIMEOUT(comment->frameGeometry().topLeft(),
                                   QPoint(target.x() + main.width(), target.y()), kSettleMs);
     }

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "commands/ItemInfoText.h"
@@ -29,31 +30,26 @@ class TestItemInfoBalloon : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    test::MainWindowFixture m_app;
     QString m_first;
     QString m_second;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
 
-    QTreeView* list() const { return m_window->list(); }
-    QWidget* viewport() const { return m_window->list()->viewport(); }
-    CTooltip& tip() const { return m_window->itemTip(); }
+    QTreeView* list() const { return m_app.window->list(); }
+    QWidget* viewport() const { return m_app.window->list()->viewport(); }
+    CTooltip& tip() const { return m_app.window->itemTip(); }
     QPoint centreOf(int row) const
     {
-        return list()->visualRect(m_session->items().index(row, ItemListModel::AliasColumn)).center();
+        return list()->visualRect(m_app.session->items().index(row, ItemListModel::AliasColumn)).center();
     }
     void showItemInfo(bool on)
     {
-        m_window->menus().action(QStringLiteral("meu_ShowItemInfo"))->setChecked(on);
+        m_app.window->menus().action(QStringLiteral("meu_ShowItemInfo"))->setChecked(on);
     }
     void hover(const QPoint& at) { QTest::mouseMove(viewport(), at); }
     QString infoTextOf(const QString& path)
     {
-        MachineReachability machines(m_fakes->ping, m_fakes->clock);
-        return ItemInfoText::GetItemInfoText(*m_context, path, machines);
+        MachineReachability machines(m_app.fakes->ping, m_app.fakes->clock);
+        return ItemInfoText::GetItemInfoText(*m_app.context, path, machines);
     }
     void runOut(QTimer& timer)
     {
@@ -64,22 +60,13 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_first = m_root.filePath(QStringLiteral("report <b>1.txt"));
-        m_second = m_root.filePath(QStringLiteral("second.txt"));
+        m_first = m_app.root.filePath(QStringLiteral("report <b>1.txt"));
+        m_second = m_app.root.filePath(QStringLiteral("second.txt"));
         test::writeBytes(m_first, "x");
         test::writeBytes(m_second, QByteArray(2048, 'y'));
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
+        QVERIFY(m_app.start());
         // The file name column differs from the file's own name, so the title is seen to come from it.
-        m_session->items().setItems({
+        m_app.session->items().setItems({
             {QStringLiteral("K1_"), QStringLiteral("1#K1_"), QStringLiteral("alias one"),
              QStringLiteral("report <b>1.txt"), m_first, QStringLiteral("t1"), QStringLiteral("c1")},
             {QStringLiteral("K1_"), QStringLiteral("2#K1_"), QStringLiteral("alias two"),
@@ -88,21 +75,10 @@ private slots:
              QStringLiteral("shared.doc"), QStringLiteral("//nas/docs/shared.doc"), QStringLiteral("t3"),
              QStringLiteral("c3")},
         });
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(m_app.showWindow());
     }
 
-    void cleanup()
-    {
-        m_session->setDataSaved(true);
-        m_window.reset();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void theWindowsBalloonIsAnInformationBalloon()
     {
@@ -117,7 +93,7 @@ private slots:
     void hoveringRowsShowsTheirFiles()
     {
         showItemInfo(true);
-        QVERIFY(m_window->showItemInfoOn());
+        QVERIFY(m_app.window->showItemInfoOn());
         hover(centreOf(0));
         QPointer<TooltipWindow> first = tip().window();
         QVERIFY(first);
@@ -162,10 +138,10 @@ private slots:
         showItemInfo(true);
         hover(centreOf(1));
         QPointer<TooltipWindow> before = tip().window();
-        ItemRecord renamed = m_session->items().item(1);
+        ItemRecord renamed = m_app.session->items().item(1);
         renamed.Filename = QStringLiteral("renamed");
         renamed.LocalFile = m_first;
-        m_session->items().setItem(1, renamed);
+        m_app.session->items().setItem(1, renamed);
         hover(centreOf(1) + QPoint(6, 0));
         QVERIFY(!before);
         QCOMPARE(tip().window()->title(), QStringLiteral("renamed"));
@@ -175,19 +151,19 @@ private slots:
     void aRowsTextIsBuiltOncePerVisit()
     {
         showItemInfo(true);
-        m_fakes->ping.expect(QStringLiteral("nas"), false);
+        m_app.fakes->ping.expect(QStringLiteral("nas"), false);
         hover(centreOf(2));
         QCOMPARE(tip().window()->title(), QStringLiteral("shared.doc"));
         QCOMPARE(tip().window()->text(), QStringLiteral("Can not open File!"));
-        QCOMPARE(m_fakes->ping.pinged(), QStringList{QStringLiteral("nas")});
+        QCOMPARE(m_app.fakes->ping.pinged(), QStringList{QStringLiteral("nas")});
         // The machine's answer has run out, yet moving inside the row asks nothing more; coming back does.
-        m_fakes->clock.advanceMs(MachineReachability::AnswerLifetimeMs + 1);
+        m_app.fakes->clock.advanceMs(MachineReachability::AnswerLifetimeMs + 1);
         hover(centreOf(2) + QPoint(8, 0));
-        QCOMPARE(m_fakes->ping.pinged().size(), 1);
+        QCOMPARE(m_app.fakes->ping.pinged().size(), 1);
         hover(centreOf(1));
-        m_fakes->ping.expect(QStringLiteral("nas"), true);
+        m_app.fakes->ping.expect(QStringLiteral("nas"), true);
         hover(centreOf(2));
-        QCOMPARE(m_fakes->ping.pinged().size(), 2);
+        QCOMPARE(m_app.fakes->ping.pinged().size(), 2);
         QCOMPARE(tip().window()->title(), QStringLiteral("shared.doc"));
     }
 
@@ -210,13 +186,13 @@ private slots:
         QApplication::sendEvent(viewport(), &help);
         QCOMPARE(QToolTip::isVisible(), !showInfo);
         if (!showInfo)
-            QCOMPARE(QToolTip::text(), m_session->items().item(0).DefineName);
+            QCOMPARE(QToolTip::text(), m_app.session->items().item(0).DefineName);
         QToolTip::hideText();
     }
 
     void uncheckedShowsNoBalloon()
     {
-        QVERIFY(!m_window->showItemInfoOn());
+        QVERIFY(!m_app.window->showItemInfoOn());
         hover(centreOf(0));
         hover(centreOf(1));
         QVERIFY(!tip().window());

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
@@ -30,68 +31,42 @@ class TestItemListInteraction : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    test::MainWindowFixture m_app;
     QString m_existing;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
 
-    QTreeView* list() const { return m_window->list(); }
+    QTreeView* list() const { return m_app.window->list(); }
     QPoint centreOf(int row) const
     {
-        return list()->visualRect(m_session->items().index(row, ItemListModel::AliasColumn)).center();
+        return list()->visualRect(m_app.session->items().index(row, ItemListModel::AliasColumn)).center();
     }
     void selectRow(int row)
     {
-        list()->selectionModel()->setCurrentIndex(m_session->items().index(row, ItemListModel::AliasColumn),
-                                                  QItemSelectionModel::ClearAndSelect |
-                                                      QItemSelectionModel::Rows);
+        list()->selectionModel()->setCurrentIndex(
+            m_app.session->items().index(row, ItemListModel::AliasColumn),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_existing = m_root.filePath(QStringLiteral("report <1>.txt"));
+        m_existing = m_app.root.filePath(QStringLiteral("report <1>.txt"));
         test::writeBytes(m_existing, "x");
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
-        m_session->items().setItems({
+        QVERIFY(m_app.start());
+        m_app.session->items().setItems({
             {QStringLiteral("K1_"), QStringLiteral("1#K1_"), QStringLiteral("report <1>"),
              QStringLiteral("report <1>.txt"), QStringLiteral("  ") + m_existing + QStringLiteral(" "),
              QStringLiteral("t1"), QStringLiteral("c1")},
             {QStringLiteral("K1_"), QStringLiteral("2#K1_"), QStringLiteral("gone"),
-             QStringLiteral("gone.txt"), m_root.filePath(QStringLiteral("gone.txt")), QStringLiteral("t2"),
-             QStringLiteral("c2")},
+             QStringLiteral("gone.txt"), m_app.root.filePath(QStringLiteral("gone.txt")),
+             QStringLiteral("t2"), QStringLiteral("c2")},
             {QStringLiteral("K1_"), QStringLiteral("3#K1_"), QStringLiteral("shared"),
              QStringLiteral("shared.doc"), QStringLiteral("//nas/docs/shared.doc"), QStringLiteral("t3"),
              QStringLiteral("c3")},
         });
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(m_app.showWindow());
     }
 
-    void cleanup()
-    {
-        m_session->setDataSaved(true);
-        m_window.reset();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void openingARowsFile_data()
     {
@@ -117,11 +92,11 @@ private slots:
         QFETCH(int, shellTakesIt);
         QFETCH(bool, cannotOpen);
         if (machineAnswers >= 0)
-            m_fakes->ping.expect(QStringLiteral("nas"), machineAnswers == 1);
+            m_app.fakes->ping.expect(QStringLiteral("nas"), machineAnswers == 1);
         if (shellTakesIt >= 0)
-            m_fakes->shell.expect(Action::OpenFile, shellTakesIt == 1);
+            m_app.fakes->shell.expect(Action::OpenFile, shellTakesIt == 1);
         if (cannotOpen)
-            m_fakes->messageBox.expect(MessageBox::Ok);
+            m_app.fakes->messageBox.expect(MessageBox::Ok);
         list()->setFocus();
         selectRow(row);
         if (byEnter)
@@ -132,14 +107,14 @@ private slots:
             QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, centreOf(row));
         }
         if (shellTakesIt >= 0) {
-            QCOMPARE(m_fakes->shell.calls().size(), 1);
-            QCOMPARE(m_fakes->shell.calls().first().target, m_session->items().item(row).LocalFile);
+            QCOMPARE(m_app.fakes->shell.calls().size(), 1);
+            QCOMPARE(m_app.fakes->shell.calls().first().target, m_app.session->items().item(row).LocalFile);
         }
-        QCOMPARE(m_fakes->messageBox.shown().size(), cannotOpen ? 1 : 0);
+        QCOMPARE(m_app.fakes->messageBox.shown().size(), cannotOpen ? 1 : 0);
         if (cannotOpen) {
-            QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Can not open File!"));
-            QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Information));
-            QCOMPARE(m_fakes->messageBox.last().title, QStringLiteral("Quillnest"));
+            QCOMPARE(m_app.fakes->messageBox.last().text, QStringLiteral("Can not open File!"));
+            QCOMPARE(m_app.fakes->messageBox.last().style, int(MessageBox::Information));
+            QCOMPARE(m_app.fakes->messageBox.last().title, QStringLiteral("Quillnest"));
         }
     }
 
@@ -150,17 +125,17 @@ private slots:
         QCOMPARE(list()->selectionModel()->selectedRows().size(), 3);
         selectRow(0);
         // Alt+Enter shows the file's properties and does not open it; the path is taken without its blanks.
-        m_fakes->shell.expect(Action::Properties);
+        m_app.fakes->shell.expect(Action::Properties);
         QTest::keyClick(list(), Qt::Key_Return, Qt::AltModifier);
-        QCOMPARE(m_fakes->shell.calls().size(), 1);
-        QCOMPARE(m_fakes->shell.calls().first().target, m_existing);
+        QCOMPARE(m_app.fakes->shell.calls().size(), 1);
+        QCOMPARE(m_app.fakes->shell.calls().first().target, m_existing);
         // Ctrl+Enter opens it.
-        m_fakes->shell.expect(Action::OpenFile);
+        m_app.fakes->shell.expect(Action::OpenFile);
         QTest::keyClick(list(), Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(m_fakes->shell.calls().size(), 2);
+        QCOMPARE(m_app.fakes->shell.calls().size(), 2);
         QStringList ran;
-        QVERIFY(
-            m_window->setCommand(QStringLiteral("findInItems"), [&ran] { ran << QStringLiteral("find"); }));
+        QVERIFY(m_app.window->setCommand(QStringLiteral("findInItems"),
+                                         [&ran] { ran << QStringLiteral("find"); }));
         QTest::keyClick(list(), Qt::Key_F, Qt::ControlModifier);
         QTest::keyClick(list(), Qt::Key_F);
         QCOMPARE(ran, QStringList{QStringLiteral("find")});
@@ -168,16 +143,16 @@ private slots:
 
     void theItemCommandsFollowTheListsFocusAndPresses()
     {
-        MainMenus& menus = m_window->menus();
+        MainMenus& menus = m_app.window->menus();
         QAction* alias = menus.action(QStringLiteral("meu_rename"));
-        m_window->tree()->setFocus();
+        m_app.window->tree()->setFocus();
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centreOf(1));
         QTRY_VERIFY(list()->hasFocus());
         QVERIFY(alias->isEnabled());
         QVERIFY(menus.toolbarButton(6)->isEnabled());
-        QCOMPARE(m_session->CurrentItem(), QStringLiteral("2#K1_"));
+        QCOMPARE(m_app.session->CurrentItem(), QStringLiteral("2#K1_"));
         // Away from the list the group goes out of use, and comes back with the focus and a selected row.
-        m_window->tree()->setFocus();
+        m_app.window->tree()->setFocus();
         QTRY_VERIFY(!alias->isEnabled());
         list()->setFocus();
         QTRY_VERIFY(alias->isEnabled());
@@ -188,14 +163,14 @@ private slots:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, below);
         QVERIFY(!alias->isEnabled());
         QVERIFY(list()->selectionModel()->selectedRows().isEmpty());
-        QVERIFY(m_session->CurrentItem().isEmpty());
+        QVERIFY(m_app.session->CurrentItem().isEmpty());
 
         // A right press makes the row the one the List menu acts on.
         QTest::mousePress(list()->viewport(), Qt::RightButton, {}, centreOf(2));
-        QCOMPARE(m_session->CurrentItem(), QStringLiteral("3#K1_"));
-        QCOMPARE(m_window->itemInteraction().selectedRow().row(), 2);
+        QCOMPARE(m_app.session->CurrentItem(), QStringLiteral("3#K1_"));
+        QCOMPARE(m_app.window->itemInteraction().selectedRow().row(), 2);
         QTest::mouseRelease(list()->viewport(), Qt::RightButton, {}, centreOf(2));
-        QMenu* menu = m_window->menus().menu(QStringLiteral("meu_List"));
+        QMenu* menu = m_app.window->menus().menu(QStringLiteral("meu_List"));
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(alias->isEnabled());
         menu->hide();
@@ -203,20 +178,20 @@ private slots:
 
     void aDragCarriesTheFilesThatAreThere()
     {
-        m_fakes->ping.expect(QStringLiteral("nas"), false);
+        m_app.fakes->ping.expect(QStringLiteral("nas"), false);
         list()->selectAll();
-        std::unique_ptr<QMimeData> data(m_window->itemInteraction().dragData());
+        std::unique_ptr<QMimeData> data(m_app.window->itemInteraction().dragData());
         // The missing file and the one on a machine that does not answer stay out; the rows all go.
-        QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(m_session->items().item(0).LocalFile)});
+        QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(m_app.session->items().item(0).LocalFile)});
         QCOMPARE(QString::fromUtf8(data->data(ItemListInteraction::itemsMimeType())),
                  QStringLiteral("1#K1_\n2#K1_\n3#K1_"));
     }
 
     void filesDroppedOnTheListComeIn()
     {
-        m_session->setConnString(DataFiles::workingCatalog(m_context->DataPath));
-        m_session->panels().setText(StatusPanels::CategoryKey, QStringLiteral("K1_"));
-        m_session->items().setItems(m_session->items().items(), QStringLiteral("K1_"));
+        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
+        m_app.session->panels().setText(StatusPanels::CategoryKey, QStringLiteral("K1_"));
+        m_app.session->items().setItems(m_app.session->items().items(), QStringLiteral("K1_"));
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(m_existing)});
         const QPointF at(10, 10);
@@ -227,8 +202,8 @@ private slots:
         QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(list()->viewport(), &drop);
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
-        QCOMPARE(m_session->items().rowCount(), 4);
-        QCOMPARE(m_session->items().item(3).LocalFile, m_existing);
+        QCOMPARE(m_app.session->items().rowCount(), 4);
+        QCOMPARE(m_app.session->items().item(3).LocalFile, m_existing);
 
         // The list's own rows dropped back on it do nothing.
         QMimeData own;
@@ -236,17 +211,18 @@ private slots:
         own.setUrls({QUrl::fromLocalFile(m_existing)});
         QDropEvent back(at, Qt::CopyAction, &own, Qt::LeftButton, {});
         QApplication::sendEvent(list()->viewport(), &back);
-        QCOMPARE(m_session->items().rowCount(), 4);
+        QCOMPARE(m_app.session->items().rowCount(), 4);
     }
 
     void theTagIsTheIdentifier()
     {
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(m_session->items()
+            QCOMPARE(m_app.session->items()
                          .index(row, ItemListModel::CommentColumn)
                          .data(ItemListModel::FileIndexRole),
-                     QVariant(m_session->items().item(row).FileIndex));
-            QCOMPARE(m_session->items().index(row, ItemListModel::IconColumn).data().toString(), QString());
+                     QVariant(m_app.session->items().item(row).FileIndex));
+            QCOMPARE(m_app.session->items().index(row, ItemListModel::IconColumn).data().toString(),
+                     QString());
         }
     }
 };

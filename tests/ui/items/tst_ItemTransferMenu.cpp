@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
@@ -32,36 +33,21 @@ class TestItemTransferMenu : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
+    test::MainWindowFixture m_app;
     QString m_files;
 
-    QTreeView* list() const { return m_window->list(); }
+    QTreeView* list() const { return m_app.window->list(); }
 
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_files = appData + QStringLiteral("/files/");
+        m_files = m_app.appData() + QStringLiteral("/files/");
         QDir().mkpath(m_files + QStringLiteral("dest"));
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
-        m_session->setConnString(DataFiles::workingCatalog(m_context->DataPath));
+        QVERIFY(m_app.start());
+        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         {
             Result<CatalogDatabase> catalog =
-                CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+                CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
             QVERIFY(catalog.ok());
             for (int n = 1; n <= 3; ++n) {
                 const QString file = m_files + QStringLiteral("file %1.txt").arg(n);
@@ -71,23 +57,12 @@ private slots:
                             .ok());
             }
         }
-        m_session->panels().setText(StatusPanels::CategoryKey, kShown);
-        QVERIFY(ItemRecords::SelectDatas(*m_context, *m_session, kShown));
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_app.session->panels().setText(StatusPanels::CategoryKey, kShown);
+        QVERIFY(ItemRecords::SelectDatas(*m_app.context, *m_app.session, kShown));
+        QVERIFY(m_app.showWindow());
     }
 
-    void cleanup()
-    {
-        m_session->setDataSaved(true);
-        m_window.reset();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void theSelectedRowsGo_data()
     {
@@ -101,20 +76,20 @@ private slots:
     {
         QFETCH(QString, entry);
         QFETCH(bool, moves);
-        ItemListModel& items = m_session->items();
+        ItemListModel& items = m_app.session->items();
         // Selected bottom up, and the last row pressed is not among them.
         list()->selectionModel()->select(items.index(2, ItemListModel::AliasColumn),
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
         list()->selectionModel()->select(items.index(0, ItemListModel::AliasColumn),
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        m_session->setCurrentItem(items.item(1).FileIndex);
-        m_window->menus().setItemCommandsEnabled(true);
+        m_app.session->setCurrentItem(items.item(1).FileIndex);
+        m_app.window->menus().setItemCommandsEnabled(true);
         const QString destination = m_files + QStringLiteral("dest/");
-        m_fakes->folderChooser.expect(destination);
+        m_app.fakes->folderChooser.expect(destination);
         if (!moves)
-            m_fakes->messageBox.expect(MessageBox::Ok);
+            m_app.fakes->messageBox.expect(MessageBox::Ok);
 
-        QAction* action = m_window->menus().action(entry);
+        QAction* action = m_app.window->menus().action(entry);
         QVERIFY(action != nullptr);
         action->trigger();
 

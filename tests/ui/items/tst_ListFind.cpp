@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
@@ -41,25 +42,20 @@ class TestListFind : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
+    test::MainWindowFixture m_app;
 
-    QTreeView* list() const { return m_window->list(); }
+    QTreeView* list() const { return m_app.window->list(); }
     int selectedRow() const
     {
-        const QModelIndex selected = m_window->itemInteraction().selectedRow();
+        const QModelIndex selected = m_app.window->itemInteraction().selectedRow();
         return selected.isValid() ? selected.row() : -1;
     }
     ListFind* openFinder()
     {
-        if (!m_window->runCommand(QLatin1String(kFindInItemsCommand)))
+        if (!m_app.window->runCommand(QLatin1String(kFindInItemsCommand)))
             return nullptr;
         // A closed window is deleted later; the open one is the one on screen.
-        for (ListFind* finder : m_window->findChildren<ListFind*>()) {
+        for (ListFind* finder : m_app.window->findChildren<ListFind*>()) {
             if (finder->isVisible())
                 return finder;
         }
@@ -69,37 +65,16 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
+        QVERIFY(m_app.start());
         // Rows 2 and 5 (1 and 4 from 0) hold "rep" in their alias; row 3 only in its comment.
-        m_session->items().setItems({row(1, "notes", ""), row(2, "weekly rep", ""),
-                                     row(3, "photos", "the rep"), row(4, "letters", ""),
-                                     row(5, "Report", "<b>x</b>")},
-                                    QStringLiteral("K1_"));
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_app.session->items().setItems({row(1, "notes", ""), row(2, "weekly rep", ""),
+                                         row(3, "photos", "the rep"), row(4, "letters", ""),
+                                         row(5, "Report", "<b>x</b>")},
+                                        QStringLiteral("K1_"));
+        QVERIFY(m_app.showWindow());
     }
 
-    void cleanup()
-    {
-        m_session->setDataSaved(true);
-        m_window.reset();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void theWindowOpensOnceOnTopWithTheColumns()
     {
@@ -109,7 +84,7 @@ private slots:
         QVERIFY(finder->isVisible());
         QVERIFY(finder->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(finder->isWindow());
-        QVERIFY(m_context->ToolWindowOpen[AppContext::FindInItemsWindow]);
+        QVERIFY(m_app.context->ToolWindowOpen[AppContext::FindInItemsWindow]);
         QStringList entries;
         for (int i = 0; i < finder->column()->count(); ++i)
             entries.append(finder->column()->itemText(i));
@@ -122,17 +97,17 @@ private slots:
         finder->searchText()->setText(QStringLiteral("kept"));
         // Ctrl+F again, as the toolbar button would: the same window, its text kept.
         QTest::keyClick(list(), Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(m_window->findChildren<ListFind*>(), QList<ListFind*>{finder});
+        QCOMPARE(m_app.window->findChildren<ListFind*>(), QList<ListFind*>{finder});
         QCOMPARE(finder->searchText()->text(), QStringLiteral("kept"));
 
         QTest::mouseClick(finder->cancelButton(), Qt::LeftButton);
-        QVERIFY(!m_context->ToolWindowOpen[AppContext::FindInItemsWindow]);
+        QVERIFY(!m_app.context->ToolWindowOpen[AppContext::FindInItemsWindow]);
         // A new one opens at once, also before the closed one is gone.
         ListFind* again = openFinder();
         QVERIFY(again != nullptr);
         QVERIFY(again != finder);
         QVERIFY(again->searchText()->text().isEmpty());
-        QVERIFY(m_context->ToolWindowOpen[AppContext::FindInItemsWindow]);
+        QVERIFY(m_app.context->ToolWindowOpen[AppContext::FindInItemsWindow]);
     }
 
     void okIsEnabledExactlyForText()
@@ -153,13 +128,13 @@ private slots:
         QCOMPARE(selectedRow(), 1);
         QTest::mouseClick(finder->findButton(), Qt::LeftButton);
         QCOMPARE(selectedRow(), 4);
-        QVERIFY(m_fakes->messageBox.shown().isEmpty());
+        QVERIFY(m_app.fakes->messageBox.shown().isEmpty());
 
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         QTest::mouseClick(finder->findButton(), Qt::LeftButton);
-        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Cannot find 'rep'  "));
-        QCOMPARE(m_fakes->messageBox.last().style, MessageBox::OkOnly | MessageBox::Information);
-        QCOMPARE(m_fakes->messageBox.last().title, m_context->ProductName);
+        QCOMPARE(m_app.fakes->messageBox.last().text, QStringLiteral("Cannot find 'rep'  "));
+        QCOMPARE(m_app.fakes->messageBox.last().style, MessageBox::OkOnly | MessageBox::Information);
+        QCOMPARE(m_app.fakes->messageBox.last().title, m_app.context->ProductName);
         QCOMPARE(selectedRow(), 0);
         QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
         QVERIFY(finder->isVisible());
@@ -193,8 +168,9 @@ private slots:
 
     void theSearchGoesOnAfterTheUsersSelection()
     {
-        list()->selectionModel()->setCurrentIndex(
-            m_session->items().index(2, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list()->selectionModel()->setCurrentIndex(m_app.session->items().index(2, 1),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
         ListFind* finder = openFinder();
         finder->searchText()->setText(QStringLiteral("rep"));
         finder->findNext();
@@ -209,10 +185,10 @@ private slots:
         QCOMPARE(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          list()->visualRect(m_session->items().index(3, 1)).center());
+                          list()->visualRect(m_app.session->items().index(3, 1)).center());
         QCOMPARE(list()->selectionModel()->selectedRows().size(), 2);
 
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         finder->searchText()->setText(QStringLiteral("nothing like it"));
         finder->findNext();
         QCOMPARE(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -220,12 +196,12 @@ private slots:
 
     void anEmptyListReportsAtOnce()
     {
-        m_session->items().clear();
+        m_app.session->items().clear();
         ListFind* finder = openFinder();
         finder->searchText()->setText(QStringLiteral("rep"));
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         finder->findNext();
-        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Cannot find 'rep'  "));
+        QCOMPARE(m_app.fakes->messageBox.last().text, QStringLiteral("Cannot find 'rep'  "));
         QVERIFY(!list()->selectionModel()->hasSelection());
         QVERIFY(finder->isVisible());
     }

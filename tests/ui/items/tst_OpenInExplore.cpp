@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
@@ -24,59 +25,33 @@ class TestOpenInExplore : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    test::MainWindowFixture m_app;
     QString m_file;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
 
-    QTreeView* list() const { return m_window->list(); }
-    QAction* entry(const char* name) const { return m_window->menus().action(QLatin1String(name)); }
+    QTreeView* list() const { return m_app.window->list(); }
+    QAction* entry(const char* name) const { return m_app.window->menus().action(QLatin1String(name)); }
     QPoint centreOf(int row) const
     {
-        return list()->visualRect(m_session->items().index(row, ItemListModel::AliasColumn)).center();
+        return list()->visualRect(m_app.session->items().index(row, ItemListModel::AliasColumn)).center();
     }
 
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_file = m_root.filePath(QStringLiteral("a \"quoted\" name #1.txt"));
+        m_file = m_app.root.filePath(QStringLiteral("a \"quoted\" name #1.txt"));
         test::writeBytes(m_file, "x");
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
-        m_session->items().setItems({
+        QVERIFY(m_app.start());
+        m_app.session->items().setItems({
             {QStringLiteral("K1_"), QStringLiteral("1#K1_"), QStringLiteral("first"), QStringLiteral("f.txt"),
              m_file, QStringLiteral("t1"), QStringLiteral("c1")},
             {QStringLiteral("K1_"), QStringLiteral("2#K1_"), QStringLiteral("second"),
-             QStringLiteral("gone.txt"), m_root.filePath(QStringLiteral("gone.txt")), QStringLiteral("t2"),
-             QStringLiteral("c2")},
+             QStringLiteral("gone.txt"), m_app.root.filePath(QStringLiteral("gone.txt")),
+             QStringLiteral("t2"), QStringLiteral("c2")},
         });
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(m_app.showWindow());
     }
 
-    void cleanup()
-    {
-        m_session->setDataSaved(true);
-        m_window.reset();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void theSelectedFileIsRevealed_data()
     {
@@ -93,19 +68,19 @@ private slots:
         // A click on the row offers the item commands.
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centreOf(row));
         QVERIFY(entry("meu_destinationdirectory")->isEnabled());
-        m_fakes->shell.expect(Action::Reveal, desktopTakesIt);
+        m_app.fakes->shell.expect(Action::Reveal, desktopTakesIt);
         entry("meu_destinationdirectory")->trigger();
-        QCOMPARE(m_fakes->shell.calls().size(), 1);
-        QCOMPARE(m_fakes->shell.calls().first().target, m_session->items().item(row).LocalFile);
-        QVERIFY(m_fakes->messageBox.shown().isEmpty());
+        QCOMPARE(m_app.fakes->shell.calls().size(), 1);
+        QCOMPARE(m_app.fakes->shell.calls().first().target, m_app.session->items().item(row).LocalFile);
+        QVERIFY(m_app.fakes->messageBox.shown().isEmpty());
     }
 
     void noSelectedRowRevealsNothing()
     {
         list()->clearSelection();
-        QVERIFY(m_window->runCommand(QStringLiteral("meu_destinationdirectory")));
-        QVERIFY(m_fakes->shell.calls().isEmpty());
-        QVERIFY(m_fakes->messageBox.shown().isEmpty());
+        QVERIFY(m_app.window->runCommand(QStringLiteral("meu_destinationdirectory")));
+        QVERIFY(m_app.fakes->shell.calls().isEmpty());
+        QVERIFY(m_app.fakes->messageBox.shown().isEmpty());
     }
 
     void f6RevealsWhileTheEntryIsOfferedAndOpensOtherwise()
@@ -114,17 +89,17 @@ private slots:
         QTRY_VERIFY(list()->hasFocus());
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centreOf(0));
         QVERIFY(entry("meu_destinationdirectory")->isEnabled());
-        m_fakes->shell.expect(Action::Reveal);
+        m_app.fakes->shell.expect(Action::Reveal);
         QTest::keyClick(list(), Qt::Key_F6);
-        QCOMPARE(m_fakes->shell.calls().size(), 1);
-        QCOMPARE(int(m_fakes->shell.calls().last().action), int(Action::Reveal));
+        QCOMPARE(m_app.fakes->shell.calls().size(), 1);
+        QCOMPARE(int(m_app.fakes->shell.calls().last().action), int(Action::Reveal));
 
         entry("meu_destinationdirectory")->setEnabled(false);
-        m_fakes->shell.expect(Action::OpenFile);
+        m_app.fakes->shell.expect(Action::OpenFile);
         QTest::keyClick(list(), Qt::Key_F6);
-        QCOMPARE(m_fakes->shell.calls().size(), 2);
-        QCOMPARE(int(m_fakes->shell.calls().last().action), int(Action::OpenFile));
-        QCOMPARE(m_fakes->shell.calls().last().target, m_file);
+        QCOMPARE(m_app.fakes->shell.calls().size(), 2);
+        QCOMPARE(int(m_app.fakes->shell.calls().last().action), int(Action::OpenFile));
+        QCOMPARE(m_app.fakes->shell.calls().last().target, m_file);
     }
 
     void showItemInfoToggledTwiceReturns_data()
@@ -138,13 +113,13 @@ private slots:
         QFETCH(bool, startChecked);
         QAction* showInfo = entry("meu_ShowItemInfo");
         showInfo->setChecked(startChecked);
-        QCOMPARE(m_window->showItemInfoOn(), startChecked);
+        QCOMPARE(m_app.window->showItemInfoOn(), startChecked);
         showInfo->trigger();
         QCOMPARE(showInfo->isChecked(), !startChecked);
-        QCOMPARE(m_window->showItemInfoOn(), !startChecked);
+        QCOMPARE(m_app.window->showItemInfoOn(), !startChecked);
         showInfo->trigger();
         QCOMPARE(showInfo->isChecked(), startChecked);
-        QCOMPARE(m_window->showItemInfoOn(), startChecked);
+        QCOMPARE(m_app.window->showItemInfoOn(), startChecked);
     }
 };
 
