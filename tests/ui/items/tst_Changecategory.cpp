@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
@@ -61,15 +62,10 @@ class TestChangecategory : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
+    test::MainWindowFixture m_app;
 
-    CategoryTreeModel& tree() { return m_session->tree(); }
-    QTreeView* list() const { return m_window->list(); }
+    CategoryTreeModel& tree() { return m_app.session->tree(); }
+    QTreeView* list() const { return m_app.window->list(); }
 
     QTreeWidgetItem* nodeOf(const Changecategory& dialog, const QString& key)
     {
@@ -94,14 +90,14 @@ private:
     {
         list()->clearSelection();
         for (int row : rows)
-            list()->selectionModel()->select(m_session->items().index(row, 0),
+            list()->selectionModel()->select(m_app.session->items().index(row, 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     QList<ItemRecord> stored(const QString& key)
     {
         Result<CatalogDatabase> catalog =
-            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+            CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
         if (!catalog)
             return {};
         Result<QList<ItemRecord>> items = catalog.value().itemsOfCategory(key);
@@ -111,18 +107,8 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
-        m_session->setConnString(DataFiles::workingCatalog(m_context->DataPath));
+        QVERIFY(m_app.start());
+        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         const QString top = CategoryTreeModel::topLevelParent();
         // Photos is added before Music but moved below Live, so a node comes before its parent in the order
         // the nodes were added.
@@ -142,33 +128,23 @@ private slots:
         QList<ItemRecord> items;
         {
             Result<CatalogDatabase> catalog =
-                CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+                CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
             QVERIFY(catalog.ok());
             for (int n = 1; n <= 5; ++n) {
                 items.append(itemNumber(n));
                 QVERIFY(catalog.value().insertItem(items.constLast()));
             }
         }
-        m_session->items().setItems(items, QStringLiteral("Kmusic_"));
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_session->setDataSaved(true);
+        m_app.session->items().setItems(items, QStringLiteral("Kmusic_"));
+        QVERIFY(m_app.showWindow(test::MainWindowFixture::Show::Exposed));
+        m_app.session->setDataSaved(true);
     }
 
-    void cleanup()
-    {
-        m_session->setDataSaved(true);
-        m_window.reset();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void theDialogCopiesTheTreeParentsFirst()
     {
-        Changecategory dialog(*m_context, *m_session, list(), m_window.get());
+        Changecategory dialog(*m_app.context, *m_app.session, list(), m_app.window.get());
         QCOMPARE(dialog.objectName(), QStringLiteral("Changecategory"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Select category"));
         QStringList lines;
@@ -187,7 +163,7 @@ private slots:
 
     void aClickShowsTheFullPathAndEnablesOk()
     {
-        Changecategory dialog(*m_context, *m_session, list(), m_window.get());
+        Changecategory dialog(*m_app.context, *m_app.session, list(), m_app.window.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.tree()->expandAll();
@@ -206,7 +182,7 @@ private slots:
 
     void anArrowKeyPicksTheNodeItReaches()
     {
-        Changecategory dialog(*m_context, *m_session, list(), m_window.get());
+        Changecategory dialog(*m_app.context, *m_app.session, list(), m_app.window.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.tree()->expandAll();
@@ -220,7 +196,7 @@ private slots:
     void okMovesTheSelectedItems()
     {
         selectRows({0, 2, 3});
-        Changecategory dialog(*m_context, *m_session, list(), m_window.get());
+        Changecategory dialog(*m_app.context, *m_app.session, list(), m_app.window.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         clickNode(dialog, QStringLiteral("Kbooks_"));
@@ -228,7 +204,7 @@ private slots:
 
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(identifiersOf(m_session->items().items()),
+        QCOMPARE(identifiersOf(m_app.session->items().items()),
                  (QStringList{QStringLiteral("2#Kmusic_"), QStringLiteral("5#Kmusic_")}));
         QCOMPARE(identifiersOf(stored(QStringLiteral("Kmusic_"))),
                  (QStringList{QStringLiteral("2#Kmusic_"), QStringLiteral("5#Kmusic_")}));
@@ -241,31 +217,31 @@ private slots:
             QCOMPARE(moved.at(i), expected);
         }
         QVERIFY(!list()->selectionModel()->hasSelection());
-        QVERIFY(!m_session->DataSaved());
-        QCOMPARE(m_fakes->busy.calls(),
+        QVERIFY(!m_app.session->DataSaved());
+        QCOMPARE(m_app.fakes->busy.calls(),
                  (QStringList{QStringLiteral("beginWait"), QStringLiteral("endWait")}));
     }
 
     void withoutASelectedRowNothingMovesAndTheDialogCloses()
     {
         list()->clearSelection();
-        Changecategory dialog(*m_context, *m_session, list(), m_window.get());
+        Changecategory dialog(*m_app.context, *m_app.session, list(), m_app.window.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         clickNode(dialog, QStringLiteral("Kbooks_"));
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(m_session->items().rowCount(), 5);
+        QCOMPARE(m_app.session->items().rowCount(), 5);
         QCOMPARE(stored(QStringLiteral("Kmusic_")).size(), 5);
         QVERIFY(stored(QStringLiteral("Kbooks_")).isEmpty());
-        QVERIFY(!m_session->DataSaved());
+        QVERIFY(!m_app.session->DataSaved());
     }
 
     void aRefusedUpdateIsShownAndTheDialogStays()
     {
         {
             sqlite3* db = nullptr;
-            QCOMPARE(sqlite3_open(m_session->ConnString().toUtf8().constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_open(m_app.session->ConnString().toUtf8().constData(), &db), SQLITE_OK);
             const int rc = sqlite3_exec(db,
                                         "CREATE TRIGGER refuse BEFORE UPDATE ON FTable WHEN OLD.FileIndex = "
                                         "'1#Kmusic_' BEGIN SELECT RAISE(ABORT, 'update refused'); END",
@@ -274,21 +250,21 @@ private slots:
             QCOMPARE(rc, SQLITE_OK);
         }
         selectRows({0, 1});
-        Changecategory dialog(*m_context, *m_session, list(), m_window.get());
+        Changecategory dialog(*m_app.context, *m_app.session, list(), m_app.window.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         clickNode(dialog, QStringLiteral("Kbooks_"));
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
 
-        QVERIFY(m_fakes->messageBox.last().text.contains(QStringLiteral("update refused")));
-        QCOMPARE(m_fakes->messageBox.last().style, MessageBox::OkOnly | MessageBox::Exclamation);
+        QVERIFY(m_app.fakes->messageBox.last().text.contains(QStringLiteral("update refused")));
+        QCOMPARE(m_app.fakes->messageBox.last().style, MessageBox::OkOnly | MessageBox::Exclamation);
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.isEnabled());
-        QCOMPARE(m_fakes->busy.waitDepth(), 0);
+        QCOMPARE(m_app.fakes->busy.waitDepth(), 0);
         // Row 2 went first, from the last row up, and stays moved.
         QCOMPARE(identifiersOf(stored(QStringLiteral("Kbooks_"))), QStringList{QStringLiteral("2#Kmusic_")});
-        QCOMPARE(identifiersOf(m_session->items().items()),
+        QCOMPARE(identifiersOf(m_app.session->items().items()),
                  (QStringList{QStringLiteral("1#Kmusic_"), QStringLiteral("3#Kmusic_"),
                               QStringLiteral("4#Kmusic_"), QStringLiteral("5#Kmusic_")}));
     }
@@ -307,13 +283,13 @@ private slots:
             path = dialog->pathText()->text();
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         });
-        QVERIFY(m_window->runCommand(QStringLiteral("meu_Changecategory")));
+        QVERIFY(m_app.window->runCommand(QStringLiteral("meu_Changecategory")));
         QCOMPARE(caption, QStringLiteral("Select category"));
         QCOMPARE(path, QStringLiteral("Music\\Live"));
         // Cancel changes nothing.
-        QCOMPARE(m_session->items().rowCount(), 5);
+        QCOMPARE(m_app.session->items().rowCount(), 5);
         QCOMPARE(stored(QStringLiteral("Kmusic_")).size(), 5);
-        QVERIFY(m_session->DataSaved());
+        QVERIFY(m_app.session->DataSaved());
     }
 };
 

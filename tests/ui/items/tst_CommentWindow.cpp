@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
@@ -52,31 +53,26 @@ class TestCommentWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
+    test::MainWindowFixture m_app;
 
-    QTreeView* list() const { return m_window->list(); }
-    QAction* entry() const { return m_window->menus().action(QStringLiteral("meu_comment")); }
-    CommentWindow* comment() const { return m_window->findChild<CommentMenu*>()->commentWindow(); }
-    bool flag() const { return m_context->ToolWindowOpen[AppContext::CommentWindow]; }
+    QTreeView* list() const { return m_app.window->list(); }
+    QAction* entry() const { return m_app.window->menus().action(QStringLiteral("meu_comment")); }
+    CommentWindow* comment() const { return m_app.window->findChild<CommentMenu*>()->commentWindow(); }
+    bool flag() const { return m_app.context->ToolWindowOpen[AppContext::CommentWindow]; }
     void selectRow(int row)
     {
-        list()->selectionModel()->setCurrentIndex(m_session->items().index(row, ItemListModel::AliasColumn),
-                                                  QItemSelectionModel::ClearAndSelect |
-                                                      QItemSelectionModel::Rows);
+        list()->selectionModel()->setCurrentIndex(
+            m_app.session->items().index(row, ItemListModel::AliasColumn),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     QPoint centreOf(int row) const
     {
-        return list()->visualRect(m_session->items().index(row, ItemListModel::AliasColumn)).center();
+        return list()->visualRect(m_app.session->items().index(row, ItemListModel::AliasColumn)).center();
     }
     QList<ItemRecord> catalogued() const
     {
         Result<CatalogDatabase> catalog =
-            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+            CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
         if (!catalog)
             return {};
         return catalog.value().itemsOfCategory(kCategory).value();
@@ -94,50 +90,25 @@ private:
 
     void build(const QString& language)
     {
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_context->CurrentLanguage = language;
-        m_session = std::make_unique<CatalogSession>();
-        m_session->setConnString(DataFiles::workingCatalog(m_context->DataPath));
+        QVERIFY(m_app.start());
+        m_app.context->CurrentLanguage = language;
+        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         {
             Result<CatalogDatabase> catalog =
-                CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+                CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
             QVERIFY(catalog);
             for (const ItemRecord& item : threeRecords())
                 QVERIFY(catalog.value().insertItem(item));
         }
-        m_session->items().setItems(threeRecords(), kCategory);
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        m_session->setDataSaved(true);
+        m_app.session->items().setItems(threeRecords(), kCategory);
+        QVERIFY(m_app.showWindow());
+        m_app.session->setDataSaved(true);
     }
 
 private slots:
-    void init()
-    {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-    }
+    void init() { m_app.appData(); }
 
-    void cleanup()
-    {
-        if (m_session)
-            m_session->setDataSaved(true);
-        m_window.reset();
-        letClosedWindowsGo();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void theToggleOpensAndClosesIt()
     {
@@ -150,7 +121,7 @@ private slots:
         QCOMPARE(window->objectName(), QStringLiteral("Filelist_Comment"));
         QVERIFY(window->isWindow());
         QCOMPARE(window->windowType(), Qt::Tool);
-        QCOMPARE(window->parentWidget(), m_window.get());
+        QCOMPARE(window->parentWidget(), m_app.window.get());
         QVERIFY(flag());
         QVERIFY(entry()->isChecked());
         QCOMPARE(window->windowTitle(), QStringLiteral("Comment(alias 2)"));
@@ -159,7 +130,7 @@ private slots:
         QCOMPARE(window->okButton()->text(), QStringLiteral("OK"));
         QCOMPARE(window->cancelButton()->text(), QStringLiteral("Cancel"));
         // Beside the main window: its left edge at the main window's right edge, the tops level.
-        const QRect main = m_window->frameGeometry();
+        const QRect main = m_app.window->frameGeometry();
         QCOMPARE(window->frameGeometry().left(), main.right() + 1);
         QCOMPARE(window->frameGeometry().top(), main.top());
         // The text box takes the room the buttons leave.
@@ -174,11 +145,11 @@ private slots:
         QVERIFY(gone.isNull());
 
         // F4 is the entry's key.
-        QTest::keyClick(m_window.get(), Qt::Key_F4);
+        QTest::keyClick(m_app.window.get(), Qt::Key_F4);
         QVERIFY(comment() != nullptr);
         QVERIFY(flag());
         QVERIFY(entry()->isChecked());
-        QTest::keyClick(m_window.get(), Qt::Key_F4);
+        QTest::keyClick(m_app.window.get(), Qt::Key_F4);
         QVERIFY(comment() == nullptr);
         QVERIFY(!entry()->isChecked());
     }
@@ -212,11 +183,11 @@ private slots:
         QVERIFY(window->fileIndex().isEmpty());
         // Saving has no item to go to: said in a box, nothing changes, the window stays.
         window->textBox()->setPlainText(QStringLiteral("text"));
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         QTest::mouseClick(window->okButton(), Qt::LeftButton);
-        QVERIFY(m_fakes->messageBox.last().text.endsWith(QStringLiteral("(91)")));
+        QVERIFY(m_app.fakes->messageBox.last().text.endsWith(QStringLiteral("(91)")));
         QCOMPARE(catalogued(), threeRecords());
-        QVERIFY(m_session->DataSaved());
+        QVERIFY(m_app.session->DataSaved());
         QVERIFY(comment() == window);
     }
 
@@ -254,8 +225,8 @@ private slots:
         QList<ItemRecord> expected = threeRecords();
         expected[0].Comment = QStringLiteral("<b>new</b> \"text\"");
         QCOMPARE(catalogued(), expected);
-        QCOMPARE(m_session->items().items(), expected);
-        QVERIFY(!m_session->DataSaved());
+        QCOMPARE(m_app.session->items().items(), expected);
+        QVERIFY(!m_app.session->DataSaved());
         QVERIFY(comment() == window);
         QVERIFY(window->isVisible());
     }
@@ -276,8 +247,8 @@ private slots:
         window->textBox()->setPlainText(typed);
         QTest::mouseClick(byOk ? window->okButton() : window->cancelButton(), Qt::LeftButton);
         QCOMPARE(catalogued(), threeRecords());
-        QCOMPARE(m_session->items().items(), threeRecords());
-        QVERIFY(m_session->DataSaved());
+        QCOMPARE(m_app.session->items().items(), threeRecords());
+        QVERIFY(m_app.session->DataSaved());
         // The window stays as it was, typed text included.
         QVERIFY(comment() == window);
         QCOMPARE(window->textBox()->toPlainText(), typed);
@@ -295,7 +266,7 @@ private slots:
         entry()->trigger();
         letClosedWindowsGo();
         // Read back from the catalog into a fresh list, then into a fresh window.
-        m_session->items().setItems(catalogued(), kCategory);
+        m_app.session->items().setItems(catalogued(), kCategory);
         QCOMPARE(openOn(2)->textBox()->toPlainText(), text);
     }
 
@@ -315,13 +286,13 @@ private slots:
         build(QStringLiteral("English"));
         CommentWindow* window = openOn(1);
         if (how == QLatin1String("refill"))
-            m_session->items().setItems(threeRecords(), kCategory);
+            m_app.session->items().setItems(threeRecords(), kCategory);
         else if (how == QLatin1String("load"))
-            m_session->showNoCategory();
+            m_app.session->showNoCategory();
         else if (how == QLatin1String("remove"))
-            m_session->items().removeItemRows({1});
+            m_app.session->items().removeItemRows({1});
         else
-            m_session->items().removeItemRows({0});
+            m_app.session->items().removeItemRows({0});
         if (dropped) {
             QVERIFY(window->fileIndex().isEmpty());
             QVERIFY(window->textBox()->toPlainText().isEmpty());
@@ -339,7 +310,7 @@ private slots:
     {
         build(QStringLiteral("English"));
         {
-            LongCommandHold hold(*m_session);
+            LongCommandHold hold(*m_app.session);
             entry()->trigger();
             QVERIFY(comment() == nullptr);
             QVERIFY(!flag());
@@ -347,7 +318,7 @@ private slots:
         }
         CommentWindow* window = openOn(0);
         {
-            LongCommandHold hold(*m_session);
+            LongCommandHold hold(*m_app.session);
             QVERIFY(!window->isEnabled());
             entry()->trigger();
             QVERIFY(comment() == window);

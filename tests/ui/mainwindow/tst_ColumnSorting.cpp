@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRecords.h"
@@ -29,12 +30,7 @@ class TestColumnSorting : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
+    test::MainWindowFixture m_app;
 
     // Alias and comment put the four rows in different orders; "delta" and "Delta" tie blind to case.
     static QList<ItemRecord> items()
@@ -51,17 +47,17 @@ private:
         return records;
     }
 
-    QTreeView* list() const { return m_window->list(); }
-    ColumnSorting& sorting() const { return m_window->columnSorting(); }
+    QTreeView* list() const { return m_app.window->list(); }
+    ColumnSorting& sorting() const { return m_app.window->columnSorting(); }
 
     // The rows' identifiers as the list shows them, top to bottom: "3142" for 3#K1_, 1#K1_, ...
     QString shownOrder() const
     {
         QString order;
-        for (int row = 0; row < m_session->items().rowCount(); ++row) {
+        for (int row = 0; row < m_app.session->items().rowCount(); ++row) {
             const QModelIndex index = list()->indexAt(
-                list()->visualRect(m_session->items().index(row, ItemListModel::AliasColumn)).center());
-            order += m_session->items().item(index.row()).FileIndex.left(1);
+                list()->visualRect(m_app.session->items().index(row, ItemListModel::AliasColumn)).center());
+            order += m_app.session->items().item(index.row()).FileIndex.left(1);
         }
         return order;
     }
@@ -82,32 +78,12 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
-        m_session->items().setItems(items(), QStringLiteral("K1_"));
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(m_app.start());
+        m_app.session->items().setItems(items(), QStringLiteral("K1_"));
+        QVERIFY(m_app.showWindow(test::MainWindowFixture::Show::Exposed));
     }
 
-    void cleanup()
-    {
-        m_session->setDataSaved(true);
-        m_window.reset();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void theLoadShowsTheDescendingArrowOnTheFirstColumn()
     {
@@ -163,7 +139,7 @@ private slots:
         ItemRecord late = items().at(0);
         late.FileIndex = QStringLiteral("5#K1_");
         late.DefineName = QStringLiteral("aardvark");
-        ItemRecords::AppendItemRow(m_session->items(), late);
+        ItemRecords::AppendItemRow(m_app.session->items(), late);
         QCOMPARE(shownOrder(), QStringLiteral("23145"));
         // The next click sorts it in.
         clickHeader(ItemListModel::AliasColumn);
@@ -174,25 +150,25 @@ private slots:
     {
         QItemSelectionModel* selection = list()->selectionModel();
         for (int row : {0, 3})
-            selection->select(m_session->items().index(row, ItemListModel::AliasColumn),
+            selection->select(m_app.session->items().index(row, ItemListModel::AliasColumn),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        selection->setCurrentIndex(m_session->items().index(3, ItemListModel::AliasColumn),
+        selection->setCurrentIndex(m_app.session->items().index(3, ItemListModel::AliasColumn),
                                    QItemSelectionModel::NoUpdate);
         clickHeader(ItemListModel::CommentColumn);
         QCOMPARE(shownOrder(), QStringLiteral("3142"));
         QStringList selected;
         for (const QModelIndex& index : selection->selectedRows())
-            selected << m_session->items().item(index.row()).FileIndex;
+            selected << m_app.session->items().item(index.row()).FileIndex;
         selected.sort();
         QCOMPARE(selected, (QStringList{QStringLiteral("1#K1_"), QStringLiteral("4#K1_")}));
         QCOMPARE(selection->currentIndex().row(), 2);
-        QCOMPARE(m_session->items().item(2).FileIndex, QStringLiteral("4#K1_"));
+        QCOMPARE(m_app.session->items().item(2).FileIndex, QStringLiteral("4#K1_"));
     }
 
     void aClickWaitsForARunningCommand()
     {
         {
-            LongCommandHold hold(*m_session);
+            LongCommandHold hold(*m_app.session);
             clickHeader(ItemListModel::AliasColumn);
             QCOMPARE(shownOrder(), QStringLiteral("1234"));
             QCOMPARE(sorting().tag(ItemListModel::AliasColumn), QString());

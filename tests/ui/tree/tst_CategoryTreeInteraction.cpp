@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestPaths.h"
 #include "items/ItemRecords.h"
 #include "startup/AppContext.h"
@@ -31,33 +32,21 @@ class TestCategoryTreeInteraction : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
+    test::MainWindowFixture m_app;
 
-    CategoryTreeModel& tree() { return m_session->tree(); }
-    QString panel(StatusPanels::Panel which) const { return m_session->panels().text(which); }
+    CategoryTreeModel& tree() { return m_app.session->tree(); }
+    QString panel(StatusPanels::Panel which) const { return m_app.session->panels().text(which); }
     QModelIndex node(const char* key) { return tree().indexOfKey(QLatin1String(key)); }
-    QPoint centreOf(const QModelIndex& index) const { return m_window->tree()->visualRect(index).center(); }
+    QPoint centreOf(const QModelIndex& index) const
+    {
+        return m_app.window->tree()->visualRect(index).center();
+    }
 
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
-        m_session->setConnString(DataFiles::workingCatalog(m_context->DataPath));
+        QVERIFY(m_app.start());
+        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         // Music > Live > Encores, and Photos beside Music.
         QVERIFY(tree()
                     .appendNode(CategoryTreeModel::topLevelParent(), QStringLiteral("Kmusic_"),
@@ -74,60 +63,51 @@ private slots:
                     .appendNode(CategoryTreeModel::topLevelParent(), QStringLiteral("Kphotos_"),
                                 QStringLiteral("Photos"))
                     .isValid());
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->tree()->expandAll();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_app.window = std::make_unique<MainForm>(*m_app.context, *m_app.session);
+        m_app.window->tree()->expandAll();
+        QVERIFY(m_app.showWindow(test::MainWindowFixture::Show::Exposed));
     }
 
-    void cleanup()
-    {
-        m_session->setDataSaved(true);
-        m_window.reset();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void aClickMakesTheCategoryCurrent()
     {
-        m_window->menus().setItemCommandsEnabled(true);
-        m_session->setCurrentItem(QStringLiteral("3#Kmusic_"));
-        QTest::mouseClick(m_window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kencores_")));
+        m_app.window->menus().setItemCommandsEnabled(true);
+        m_app.session->setCurrentItem(QStringLiteral("3#Kmusic_"));
+        QTest::mouseClick(m_app.window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kencores_")));
         QCOMPARE(panel(StatusPanels::CategoryPath), QStringLiteral("Category : Music\\Live\\Encores <b>"));
         QCOMPARE(panel(StatusPanels::CategoryKey), QStringLiteral("Kencores_"));
         QCOMPARE(panel(StatusPanels::ObjectCount), QStringLiteral("0 Objects"));
-        QVERIFY(!m_window->menus().toolbarButton(6)->isEnabled());
-        QVERIFY(m_session->CurrentItem().isEmpty());
+        QVERIFY(!m_app.window->menus().toolbarButton(6)->isEnabled());
+        QVERIFY(m_app.session->CurrentItem().isEmpty());
     }
 
     void aRightPressMakesTheCategoryCurrentForTheMenu()
     {
-        QTest::mouseClick(m_window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kphotos_")));
-        QTest::mousePress(m_window->tree()->viewport(), Qt::RightButton, {}, centreOf(node("Klive_")));
+        QTest::mouseClick(m_app.window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kphotos_")));
+        QTest::mousePress(m_app.window->tree()->viewport(), Qt::RightButton, {}, centreOf(node("Klive_")));
         // The name alone, not the path; the key is the one of the category pressed.
         QCOMPARE(panel(StatusPanels::CategoryPath), QStringLiteral("Category : Live"));
         QCOMPARE(panel(StatusPanels::CategoryKey), QStringLiteral("Klive_"));
-        QCOMPARE(m_window->tree()->currentIndex(), node("Klive_"));
-        QVERIFY(!m_window->categoryInteraction().clickedNode().isValid());
-        QTest::mouseRelease(m_window->tree()->viewport(), Qt::RightButton, {}, centreOf(node("Klive_")));
-        QMenu* menu = m_window->menus().menu(QStringLiteral("meu_Category"));
+        QCOMPARE(m_app.window->tree()->currentIndex(), node("Klive_"));
+        QVERIFY(!m_app.window->categoryInteraction().clickedNode().isValid());
+        QTest::mouseRelease(m_app.window->tree()->viewport(), Qt::RightButton, {}, centreOf(node("Klive_")));
+        QMenu* menu = m_app.window->menus().menu(QStringLiteral("meu_Category"));
         QTRY_VERIFY(menu->isVisible());
         menu->hide();
     }
 
     void aPressOnEmptySpaceLeavesNoCategory()
     {
-        QTest::mouseClick(m_window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kmusic_")));
-        const QPoint below(5, m_window->tree()->viewport()->height() - 3);
-        QVERIFY(!m_window->tree()->indexAt(below).isValid());
-        QTest::mousePress(m_window->tree()->viewport(), Qt::LeftButton, {}, below);
+        QTest::mouseClick(m_app.window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kmusic_")));
+        const QPoint below(5, m_app.window->tree()->viewport()->height() - 3);
+        QVERIFY(!m_app.window->tree()->indexAt(below).isValid());
+        QTest::mousePress(m_app.window->tree()->viewport(), Qt::LeftButton, {}, below);
         QCOMPARE(panel(StatusPanels::CategoryPath), QStringLiteral("Category : "));
         QCOMPARE(panel(StatusPanels::CategoryKey), QString());
         QCOMPARE(panel(StatusPanels::ObjectCount), QStringLiteral("0 Objects"));
-        QVERIFY(m_window->tree()->selectionModel()->selectedIndexes().isEmpty());
-        QTest::mouseRelease(m_window->tree()->viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(m_app.window->tree()->selectionModel()->selectedIndexes().isEmpty());
+        QTest::mouseRelease(m_app.window->tree()->viewport(), Qt::LeftButton, {}, below);
     }
 
     void keysRunTheirCommands_data()
@@ -154,10 +134,10 @@ private slots:
         QStringList ran;
         for (const QString& name : {QStringLiteral("startCategoryRename"), QStringLiteral("meu_Remove"),
                                     QStringLiteral("findInCategories")})
-            QVERIFY(m_window->setCommand(name, [&ran, name] { ran << name; }));
-        m_window->tree()->setCurrentIndex(node("Klive_"));
-        m_window->tree()->setFocus();
-        QTest::keyClick(m_window->tree(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QVERIFY(m_app.window->setCommand(name, [&ran, name] { ran << name; }));
+        m_app.window->tree()->setCurrentIndex(node("Klive_"));
+        m_app.window->tree()->setFocus();
+        QTest::keyClick(m_app.window->tree(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(ran, command.isEmpty() ? QStringList() : QStringList{command});
     }
 
@@ -165,10 +145,10 @@ private slots:
     void dragOnto(const QModelIndex& target, QMimeData& data)
     {
         QDragEnterEvent enter(centreOf(target), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(m_window->tree()->viewport(), &enter);
+        QApplication::sendEvent(m_app.window->tree()->viewport(), &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(centreOf(target), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(m_window->tree()->viewport(), &drop);
+        QApplication::sendEvent(m_app.window->tree()->viewport(), &drop);
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
     }
 
@@ -176,7 +156,7 @@ private slots:
     {
         {
             Result<CatalogDatabase> catalog =
-                CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+                CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
             QVERIFY(catalog.ok());
             for (int n = 1; n <= 2; ++n) {
                 QVERIFY(ItemRecords::InsertItem(catalog.value(), ItemRecords::MakeItemRecord(
@@ -186,29 +166,29 @@ private slots:
                             .ok());
             }
         }
-        QTest::mouseClick(m_window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kmusic_")));
-        QCOMPARE(m_session->items().rowCount(), 2);
+        QTest::mouseClick(m_app.window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kmusic_")));
+        QCOMPARE(m_app.session->items().rowCount(), 2);
 
         // The list's rows dropped on Photos: their items move, and the list shows Music without them.
         QMimeData rows;
         rows.setData(ItemListInteraction::itemsMimeType(), "1#Kmusic_");
         dragOnto(node("Kphotos_"), rows);
-        QCOMPARE(m_session->items().rowCount(), 1);
+        QCOMPARE(m_app.session->items().rowCount(), 1);
         Result<CatalogDatabase> catalog =
-            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+            CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
         QCOMPARE(catalog.value().itemIdsOfCategory(QStringLiteral("Kphotos_")).value(),
                  QStringList{QStringLiteral("1#Kmusic_")});
 
         // Files from another program dropped on Live: items of Live, the list left as it is.
-        const QString file = m_root.filePath(QStringLiteral("take.wav"));
+        const QString file = m_app.root.filePath(QStringLiteral("take.wav"));
         QFile(file).open(QIODevice::WriteOnly);
         QMimeData files;
         files.setUrls({QUrl::fromLocalFile(file)});
         dragOnto(node("Klive_"), files);
         QCOMPARE(catalog.value().itemIdsOfCategory(QStringLiteral("Klive_")).value(),
                  QStringList{QStringLiteral("1#Klive_")});
-        QCOMPARE(m_session->items().rowCount(), 1);
-        QVERIFY(!m_session->DataSaved());
+        QCOMPARE(m_app.session->items().rowCount(), 1);
+        QVERIFY(!m_app.session->DataSaved());
     }
 
     void draggingACategoryMovesItUnderTheTarget_data()
@@ -231,12 +211,12 @@ private slots:
         QFETCH(QString, dragged);
         QFETCH(QString, target);
         QFETCH(bool, moves);
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
         const QList<TreeRow> before = tree().rowsDepthFirst();
-        QCOMPARE(m_window->categoryInteraction().dropCategory(dragged, tree().indexOfKey(target)), moves);
+        QCOMPARE(m_app.window->categoryInteraction().dropCategory(dragged, tree().indexOfKey(target)), moves);
         if (!moves) {
             QCOMPARE(tree().rowsDepthFirst(), before);
-            QVERIFY(m_session->DataSaved());
+            QVERIFY(m_app.session->DataSaved());
             return;
         }
         const QModelIndex moved = tree().indexOfKey(dragged);
@@ -244,7 +224,7 @@ private slots:
         QCOMPARE(moved.row(), tree().rowCount(tree().indexOfKey(target)) - 1);
         // Every key stays, so the items stay with their categories.
         QCOMPARE(tree().nodeCount(), 4);
-        QVERIFY(!m_session->DataSaved());
+        QVERIFY(!m_app.session->DataSaved());
     }
 };
 

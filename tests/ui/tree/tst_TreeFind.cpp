@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestPaths.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
@@ -25,25 +26,20 @@ class TestTreeFind : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<MainForm> m_window;
+    test::MainWindowFixture m_app;
 
-    CategoryTreeModel& tree() { return m_session->tree(); }
+    CategoryTreeModel& tree() { return m_app.session->tree(); }
     QString selectedKey() const
     {
-        const QItemSelectionModel* selection = m_window->tree()->selectionModel();
+        const QItemSelectionModel* selection = m_app.window->tree()->selectionModel();
         const QModelIndexList selected = selection->selectedIndexes();
-        return selected.size() == 1 ? m_session->tree().keyOf(selected.constFirst()) : QString();
+        return selected.size() == 1 ? m_app.session->tree().keyOf(selected.constFirst()) : QString();
     }
     TreeFind* openFinder()
     {
-        if (!m_window->runCommand(QLatin1String(kFindInCategoriesCommand)))
+        if (!m_app.window->runCommand(QLatin1String(kFindInCategoriesCommand)))
             return nullptr;
-        for (TreeFind* finder : m_window->findChildren<TreeFind*>()) {
+        for (TreeFind* finder : m_app.window->findChildren<TreeFind*>()) {
             if (finder->isVisible())
                 return finder;
         }
@@ -53,18 +49,8 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
-        m_session->setConnString(DataFiles::workingCatalog(m_context->DataPath));
+        QVERIFY(m_app.start());
+        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         const QString top = CategoryTreeModel::topLevelParent();
         // Added as Reports, Old reports (deep below Archive, collapsed), Photos, then Report <b> put first on
         // screen as an "Add First Sibling" does.
@@ -78,23 +64,12 @@ private slots:
                     .isValid());
         QVERIFY(tree().appendNode(top, QStringLiteral("K5_"), QStringLiteral("Photos")).isValid());
         QVERIFY(tree().insertNode({}, 0, QStringLiteral("K6_"), QStringLiteral("Report <b>")).isValid());
-        m_window = std::make_unique<MainForm>(*m_context, *m_session);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(m_app.showWindow());
         // The list shows Photos.
-        m_window->categoryInteraction().nodeClicked(tree().indexOfKey(QStringLiteral("K5_")));
+        m_app.window->categoryInteraction().nodeClicked(tree().indexOfKey(QStringLiteral("K5_")));
     }
 
-    void cleanup()
-    {
-        m_session->setDataSaved(true);
-        m_window.reset();
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void theWindowOpensOnceOnTop()
     {
@@ -102,19 +77,19 @@ private slots:
         QVERIFY(finder != nullptr);
         QCOMPARE(finder->objectName(), QStringLiteral("Tree_Find"));
         QVERIFY(finder->windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(m_context->ToolWindowOpen[AppContext::FindInCategoriesWindow]);
+        QVERIFY(m_app.context->ToolWindowOpen[AppContext::FindInCategoriesWindow]);
         QVERIFY(!finder->findButton()->isEnabled());
         QTest::keyClicks(finder->searchText(), QStringLiteral(" "));
         QVERIFY(finder->findButton()->isEnabled());
-        QTest::keyClick(m_window->tree(), Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(m_window->findChildren<TreeFind*>(), QList<TreeFind*>{finder});
+        QTest::keyClick(m_app.window->tree(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(m_app.window->findChildren<TreeFind*>(), QList<TreeFind*>{finder});
         QTest::mouseClick(finder->cancelButton(), Qt::LeftButton);
-        QVERIFY(!m_context->ToolWindowOpen[AppContext::FindInCategoriesWindow]);
+        QVERIFY(!m_app.context->ToolWindowOpen[AppContext::FindInCategoriesWindow]);
     }
 
     void theSearchFollowsTheOrderOfAddingAndKeepsTheList()
     {
-        m_window->categoryInteraction().selectQuietly({});
+        m_app.window->categoryInteraction().selectQuietly({});
         TreeFind* finder = openFinder();
         QTest::keyClicks(finder->searchText(), QStringLiteral("REPORT"));
         QTest::mouseClick(finder->findButton(), Qt::LeftButton);
@@ -122,22 +97,22 @@ private slots:
         QTest::mouseClick(finder->findButton(), Qt::LeftButton);
         QCOMPARE(selectedKey(), QStringLiteral("K4_"));
         // Its ancestors were opened to show it.
-        QVERIFY(m_window->tree()->isExpanded(tree().indexOfKey(QStringLiteral("K3_"))));
-        QVERIFY(m_window->tree()->isExpanded(tree().indexOfKey(QStringLiteral("K2_"))));
+        QVERIFY(m_app.window->tree()->isExpanded(tree().indexOfKey(QStringLiteral("K3_"))));
+        QVERIFY(m_app.window->tree()->isExpanded(tree().indexOfKey(QStringLiteral("K2_"))));
         QTest::mouseClick(finder->findButton(), Qt::LeftButton);
         // First on screen, last in the order the search walks.
         QCOMPARE(selectedKey(), QStringLiteral("K6_"));
         // The list still shows Photos.
-        QCOMPARE(m_session->panels().text(StatusPanels::CategoryKey), QStringLiteral("K5_"));
-        QCOMPARE(m_session->items().listedCategory(), QStringLiteral("K5_"));
+        QCOMPARE(m_app.session->panels().text(StatusPanels::CategoryKey), QStringLiteral("K5_"));
+        QCOMPARE(m_app.session->items().listedCategory(), QStringLiteral("K5_"));
 
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         QTest::mouseClick(finder->findButton(), Qt::LeftButton);
-        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Cannot find 'REPORT'  "));
-        QCOMPARE(m_fakes->messageBox.last().style, MessageBox::OkOnly | MessageBox::Information);
+        QCOMPARE(m_app.fakes->messageBox.last().text, QStringLiteral("Cannot find 'REPORT'  "));
+        QCOMPARE(m_app.fakes->messageBox.last().style, MessageBox::OkOnly | MessageBox::Information);
         QCOMPARE(selectedKey(), QStringLiteral("K1_"));
         QVERIFY(finder->isVisible());
-        QCOMPARE(m_session->items().listedCategory(), QStringLiteral("K5_"));
+        QCOMPARE(m_app.session->items().listedCategory(), QStringLiteral("K5_"));
     }
 
     void spacesAreKept()
@@ -146,10 +121,10 @@ private slots:
         finder->searchText()->setText(QStringLiteral(" reports"));
         finder->findNext();
         QCOMPARE(selectedKey(), QStringLiteral("K4_"));
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         finder->searchText()->setText(QStringLiteral("photos "));
         finder->findNext();
-        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Cannot find 'photos '  "));
+        QCOMPARE(m_app.fakes->messageBox.last().text, QStringLiteral("Cannot find 'photos '  "));
     }
 };
 
