@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "commands/ItemProperties.h"
@@ -40,19 +41,15 @@ class TestFilePropterty : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    test::MainWindowFixture m_app;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_ctx;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
     QList<ItemRecord> m_items;
     QString m_folder;
 
     CatalogDatabase open()
     {
         Result<CatalogDatabase> catalog =
-            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+            CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
         if (!catalog)
             qFatal("the working catalog does not open");
         return std::move(catalog).value();
@@ -76,23 +73,13 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
         m_dir = std::make_unique<QTemporaryDir>();
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_ctx = std::make_unique<AppContext>();
-        m_ctx->platform = m_fakes->platform();
-        m_ctx->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_ctx);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_ctx->CurrentLanguage = u"English"_s;
-        m_session = std::make_unique<CatalogSession>();
+        QVERIFY(m_app.start());
+        m_app.context->CurrentLanguage = u"English"_s;
         const QString working = m_dir->filePath(u"working.dat"_s);
-        QVERIFY(QFile::copy(DataFiles::templateSource(m_ctx->ProgramFolder), working));
+        QVERIFY(QFile::copy(DataFiles::templateSource(m_app.context->ProgramFolder), working));
         QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
-        m_session->setConnString(working);
+        m_app.session->setConnString(working);
         m_folder = m_dir->filePath(u"files"_s) + QDir::separator();
         QVERIFY(QDir().mkpath(m_folder));
         test::writeBytes(m_folder + u"report.txt"_s, QByteArray(2000, 'r'));
@@ -105,16 +92,13 @@ private slots:
         CatalogDatabase catalog = open();
         for (const ItemRecord& item : std::as_const(m_items))
             QVERIFY(catalog.insertItem(item));
-        m_session->items().setItems(m_items, kCategory);
-        m_session->setDataSaved(true);
+        m_app.session->items().setItems(m_items, kCategory);
+        m_app.session->setDataSaved(true);
     }
 
     void cleanup()
     {
-        m_session.reset();
-        m_startup.reset();
-        m_ctx.reset();
-        m_fakes.reset();
+        m_app.finish();
         m_dir.reset();
     }
 
@@ -135,8 +119,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QStringList, captions);
-        m_ctx->CurrentLanguage = language;
-        FilePropterty dialog(*m_ctx, *m_session, m_items.at(0));
+        m_app.context->CurrentLanguage = language;
+        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0));
         QCOMPARE(dialog.objectName(), u"FilePropterty"_s);
         QCOMPARE(dialog.windowTitle(), captions.at(0));
         QCOMPARE(dialog.okButton()->text(), captions.at(1));
@@ -178,9 +162,9 @@ private slots:
         QFETCH(int, machineAnswers);
         QFETCH(bool, found);
         if (machineAnswers >= 0)
-            m_fakes->ping.expect(u"nas"_s, machineAnswers == 1);
+            m_app.fakes->ping.expect(u"nas"_s, machineAnswers == 1);
         const ItemRecord& item = m_items.at(row);
-        FilePropterty dialog(*m_ctx, *m_session, item, row);
+        FilePropterty dialog(*m_app.context, *m_app.session, item, row);
         activate(dialog);
         QCOMPARE(dialog.field(FilePropterty::FileNameField)->text(), item.Filename);
         QCOMPARE(dialog.field(FilePropterty::FolderField)->text(),
@@ -197,7 +181,7 @@ private slots:
 
     void focusOnABoxSelectsItsText()
     {
-        FilePropterty dialog(*m_ctx, *m_session, m_items.at(0), 0);
+        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
         for (int i = 0; i < FilePropterty::kFieldCount; ++i) {
             QLineEdit* box = dialog.field(FilePropterty::Field(i));
@@ -211,7 +195,7 @@ private slots:
 
     void editingTheCommentRewritesTheFourColumns()
     {
-        FilePropterty dialog(*m_ctx, *m_session, m_items.at(0), 0);
+        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
         dialog.commentBox()->setPlainText(u"it's \"quoted\"\nover two lines"_s);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
@@ -219,14 +203,14 @@ private slots:
         ItemRecord expected = m_items.at(0);
         expected.Comment = u"it's \"quoted\"\nover two lines"_s;
         QCOMPARE(stored(expected.FileIndex), expected);
-        QCOMPARE(m_session->items().item(0), expected);
+        QCOMPARE(m_app.session->items().item(0), expected);
         QCOMPARE(stored(m_items.at(1).FileIndex), m_items.at(1));
-        QVERIFY(!m_session->DataSaved());
+        QVERIFY(!m_app.session->DataSaved());
     }
 
     void editedTextsAreStoredAsTyped()
     {
-        FilePropterty dialog(*m_ctx, *m_session, m_items.at(1), 1);
+        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(1), 1);
         activate(dialog);
         dialog.field(FilePropterty::FileNameField)->setText(u" \"quoted\" name's.txt "_s);
         dialog.field(FilePropterty::InsertTimeField)->setText(u"  yesterday "_s);
@@ -235,7 +219,7 @@ private slots:
         expected.Filename = u" \"quoted\" name's.txt "_s;
         expected.InsertTime = u"  yesterday "_s;
         QCOMPARE(stored(expected.FileIndex), expected);
-        QCOMPARE(m_session->items().item(1), expected);
+        QCOMPARE(m_app.session->items().item(1), expected);
     }
 
     void browsingPointsTheItemAtAnotherFile()
@@ -243,14 +227,14 @@ private slots:
         const QString other = m_folder + u"sub/other file.bin"_s;
         QVERIFY(QDir().mkpath(m_folder + u"sub"_s));
         test::writeBytes(other, QByteArray(5000, 'o'));
-        FilePropterty dialog(*m_ctx, *m_session, m_items.at(0), 0);
+        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
-        m_fakes->fileDialog.expect({other});
+        m_app.fakes->fileDialog.expect({other});
         QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
-        QCOMPARE(m_fakes->fileDialog.asked().size(), 1);
-        QCOMPARE(m_fakes->fileDialog.asked().first().title, u"Select 1 File"_s);
-        QCOMPARE(m_fakes->fileDialog.asked().first().filters, ItemProperties::browseFilters());
-        QCOMPARE(m_fakes->fileDialog.asked().first().selectedFilter, 0);
+        QCOMPARE(m_app.fakes->fileDialog.asked().size(), 1);
+        QCOMPARE(m_app.fakes->fileDialog.asked().first().title, u"Select 1 File"_s);
+        QCOMPARE(m_app.fakes->fileDialog.asked().first().filters, ItemProperties::browseFilters());
+        QCOMPARE(m_app.fakes->fileDialog.asked().first().selectedFilter, 0);
         QCOMPARE(dialog.field(FilePropterty::FileNameField)->text(), u"other file.bin"_s);
         QCOMPARE(dialog.field(FilePropterty::FolderField)->text(), m_folder + u"sub/"_s);
         QCOMPARE(dialog.field(FilePropterty::SizeField)->text(), FileInfoText::sizeText(5000, QLocale()));
@@ -259,15 +243,15 @@ private slots:
         expected.Filename = u"other file.bin"_s;
         expected.LocalFile = other;
         QCOMPARE(stored(expected.FileIndex), expected);
-        QCOMPARE(m_session->items().item(0), expected);
+        QCOMPARE(m_app.session->items().item(0), expected);
     }
 
     void aCancelledBrowseKeepsThePath()
     {
-        FilePropterty dialog(*m_ctx, *m_session, m_items.at(0), 0);
+        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
         const QString sizeShown = dialog.field(FilePropterty::SizeField)->text();
-        m_fakes->fileDialog.expect({});
+        m_app.fakes->fileDialog.expect({});
         QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
         QCOMPARE(dialog.ItemPath(), m_items.at(0).LocalFile);
         QCOMPARE(dialog.field(FilePropterty::FileNameField)->text(), m_items.at(0).Filename);
@@ -278,37 +262,37 @@ private slots:
 
     void aFailingSaveIsToldAndCloses()
     {
-        FilePropterty dialog(*m_ctx, *m_session, m_items.at(0), 0);
+        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
-        m_session->setConnString(m_dir->filePath(u"missing/working.dat"_s));
+        m_app.session->setConnString(m_dir->filePath(u"missing/working.dat"_s));
         dialog.commentBox()->setPlainText(u"lost"_s);
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-        QCOMPARE(m_fakes->messageBox.shown().size(), 1);
-        QVERIFY(m_fakes->messageBox.last().text.startsWith(u"Unkonw Error:"_s));
-        QVERIFY(m_fakes->messageBox.last().text.size() > QStringLiteral("Unkonw Error:").size());
-        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::OkOnly | MessageBox::Exclamation));
-        QCOMPARE(m_fakes->messageBox.last().title, u"Error"_s);
+        QCOMPARE(m_app.fakes->messageBox.shown().size(), 1);
+        QVERIFY(m_app.fakes->messageBox.last().text.startsWith(u"Unkonw Error:"_s));
+        QVERIFY(m_app.fakes->messageBox.last().text.size() > QStringLiteral("Unkonw Error:").size());
+        QCOMPARE(m_app.fakes->messageBox.last().style, int(MessageBox::OkOnly | MessageBox::Exclamation));
+        QCOMPARE(m_app.fakes->messageBox.last().title, u"Error"_s);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(m_session->items().item(0), m_items.at(0));
-        QVERIFY(m_session->DataSaved());
+        QCOMPARE(m_app.session->items().item(0), m_items.at(0));
+        QVERIFY(m_app.session->DataSaved());
     }
 
     void cancelChangesNothing()
     {
-        FilePropterty dialog(*m_ctx, *m_session, m_items.at(0), 0);
+        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
         dialog.commentBox()->setPlainText(u"not kept"_s);
         QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(stored(m_items.at(0).FileIndex), m_items.at(0));
-        QCOMPARE(m_session->items().item(0), m_items.at(0));
-        QVERIFY(m_session->DataSaved());
+        QCOMPARE(m_app.session->items().item(0), m_items.at(0));
+        QVERIFY(m_app.session->DataSaved());
     }
 
     void theMenuCommandOpensTheSelectedRow()
     {
-        MainForm window(*m_ctx, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.list()->selectionModel()->setCurrentIndex(
@@ -333,7 +317,7 @@ private slots:
 
     void theMenuCommandWithoutASelectedRowDoesNothing()
     {
-        MainForm window(*m_ctx, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.list()->selectionModel()->clearSelection();
         bool dialogShown = false;
         QTimer::singleShot(0, this, [&dialogShown] {

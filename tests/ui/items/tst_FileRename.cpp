@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
@@ -34,18 +35,14 @@ class TestFileRename : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    test::MainWindowFixture m_app;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_ctx;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
     QList<ItemRecord> m_items;
 
     CatalogDatabase open()
     {
         Result<CatalogDatabase> catalog =
-            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+            CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
         if (!catalog)
             qFatal("the working catalog does not open");
         return std::move(catalog).value();
@@ -69,39 +66,26 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
         m_dir = std::make_unique<QTemporaryDir>();
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_ctx = std::make_unique<AppContext>();
-        m_ctx->platform = m_fakes->platform();
-        m_ctx->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_ctx);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_ctx->CurrentLanguage = u"English"_s;
-        m_session = std::make_unique<CatalogSession>();
+        QVERIFY(m_app.start());
+        m_app.context->CurrentLanguage = u"English"_s;
         const QString working = m_dir->filePath(u"working.dat"_s);
-        QVERIFY(QFile::copy(DataFiles::templateSource(m_ctx->ProgramFolder), working));
+        QVERIFY(QFile::copy(DataFiles::templateSource(m_app.context->ProgramFolder), working));
         QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
-        m_session->setConnString(working);
+        m_app.session->setConnString(working);
         m_items = {
             {kCategory, u"1#K2_"_s, u"first"_s, u"a.txt"_s, u"/data/a.txt"_s, u"t1"_s, u"c1"_s},
             {kCategory, u"2#K2_"_s, u"  second <b>"_s, u"b.txt"_s, u"/data/b.txt"_s, u"t2"_s, u"c2"_s}};
         CatalogDatabase catalog = open();
         for (const ItemRecord& item : std::as_const(m_items))
             QVERIFY(catalog.insertItem(item));
-        m_session->items().setItems(m_items, kCategory);
-        m_session->setDataSaved(true);
+        m_app.session->items().setItems(m_items, kCategory);
+        m_app.session->setDataSaved(true);
     }
 
     void cleanup()
     {
-        m_session.reset();
-        m_startup.reset();
-        m_ctx.reset();
-        m_fakes.reset();
+        m_app.finish();
         m_dir.reset();
     }
 
@@ -117,8 +101,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QStringList, captions);
-        m_ctx->CurrentLanguage = language;
-        FileRename dialog(*m_ctx, *m_session, m_items.at(0).FileIndex, m_items.at(0).DefineName);
+        m_app.context->CurrentLanguage = language;
+        FileRename dialog(*m_app.context, *m_app.session, m_items.at(0).FileIndex, m_items.at(0).DefineName);
         QCOMPARE(dialog.objectName(), u"FileRename"_s);
         QCOMPARE(dialog.windowTitle(), captions.at(0));
         QCOMPARE(dialog.okButton()->text(), captions.at(1));
@@ -132,7 +116,7 @@ private slots:
 
     void theWholeAliasIsSelectedOnActivation()
     {
-        FileRename dialog(*m_ctx, *m_session, m_items.at(1).FileIndex, m_items.at(1).DefineName);
+        FileRename dialog(*m_app.context, *m_app.session, m_items.at(1).FileIndex, m_items.at(1).DefineName);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -154,7 +138,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, enabled);
-        FileRename dialog(*m_ctx, *m_session, m_items.at(0).FileIndex, m_items.at(0).DefineName);
+        FileRename dialog(*m_app.context, *m_app.session, m_items.at(0).FileIndex, m_items.at(0).DefineName);
         dialog.show();
         QVERIFY(dialog.okButton()->isEnabled());
         dialog.aliasBox()->clear();
@@ -178,7 +162,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        FileRename dialog(*m_ctx, *m_session, m_items.at(1).FileIndex, m_items.at(1).DefineName, 1);
+        FileRename dialog(*m_app.context, *m_app.session, m_items.at(1).FileIndex, m_items.at(1).DefineName,
+                          1);
         dialog.show();
         dialog.aliasBox()->setText(typed);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
@@ -188,57 +173,59 @@ private slots:
         QCOMPARE(storedAlias(m_items.at(0).FileIndex), m_items.at(0).DefineName);
         ItemRecord expected = m_items.at(1);
         expected.DefineName = kept;
-        QCOMPARE(m_session->items().item(1), expected);
-        QCOMPARE(m_session->items().item(0), m_items.at(0));
-        QVERIFY(!m_session->DataSaved());
+        QCOMPARE(m_app.session->items().item(1), expected);
+        QCOMPARE(m_app.session->items().item(0), m_items.at(0));
+        QVERIFY(!m_app.session->DataSaved());
     }
 
     void cancelChangesNothing()
     {
-        FileRename dialog(*m_ctx, *m_session, m_items.at(1).FileIndex, m_items.at(1).DefineName, 1);
+        FileRename dialog(*m_app.context, *m_app.session, m_items.at(1).FileIndex, m_items.at(1).DefineName,
+                          1);
         dialog.show();
         dialog.aliasBox()->setText(u"other"_s);
         QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(storedAlias(m_items.at(1).FileIndex), m_items.at(1).DefineName);
-        QCOMPARE(m_session->items().item(1), m_items.at(1));
-        QVERIFY(m_session->DataSaved());
+        QCOMPARE(m_app.session->items().item(1), m_items.at(1));
+        QVERIFY(m_app.session->DataSaved());
     }
 
     void aFailedSaveIsToldAndTheDialogStaysOpen()
     {
-        m_session->setConnString(m_dir->filePath(u"missing/working.dat"_s));
-        FileRename dialog(*m_ctx, *m_session, m_items.at(1).FileIndex, m_items.at(1).DefineName, 1);
+        m_app.session->setConnString(m_dir->filePath(u"missing/working.dat"_s));
+        FileRename dialog(*m_app.context, *m_app.session, m_items.at(1).FileIndex, m_items.at(1).DefineName,
+                          1);
         dialog.show();
         dialog.aliasBox()->setText(u"other"_s);
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-        QCOMPARE(m_fakes->messageBox.shown().size(), 1);
-        QVERIFY(m_fakes->messageBox.last().text.startsWith(u"Error "_s));
-        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::OkOnly | MessageBox::Exclamation));
+        QCOMPARE(m_app.fakes->messageBox.shown().size(), 1);
+        QVERIFY(m_app.fakes->messageBox.last().text.startsWith(u"Error "_s));
+        QCOMPARE(m_app.fakes->messageBox.last().style, int(MessageBox::OkOnly | MessageBox::Exclamation));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.aliasBox()->text(), u"other"_s);
-        QCOMPARE(m_session->items().item(1), m_items.at(1));
-        QVERIFY(m_session->DataSaved());
+        QCOMPARE(m_app.session->items().item(1), m_items.at(1));
+        QVERIFY(m_app.session->DataSaved());
     }
 
     void theMenuCommandWithoutASelectedRow()
     {
-        MainForm window(*m_ctx, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.list()->selectionModel()->clearSelection();
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         QVERIFY(window.runCommand(u"meu_rename"_s));
-        QCOMPARE(m_fakes->messageBox.shown().size(), 1);
-        QCOMPARE(m_fakes->messageBox.last().text, u"Please select ONE item only!"_s);
-        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::OkOnly | MessageBox::Exclamation));
-        QCOMPARE(m_fakes->messageBox.last().title, m_ctx->ProductName);
+        QCOMPARE(m_app.fakes->messageBox.shown().size(), 1);
+        QCOMPARE(m_app.fakes->messageBox.last().text, u"Please select ONE item only!"_s);
+        QCOMPARE(m_app.fakes->messageBox.last().style, int(MessageBox::OkOnly | MessageBox::Exclamation));
+        QCOMPARE(m_app.fakes->messageBox.last().title, m_app.context->ProductName);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
     void theMenuCommandOnAnEmptyListDoesNothing()
     {
-        m_session->items().setItems({}, kCategory);
-        MainForm window(*m_ctx, *m_session);
+        m_app.session->items().setItems({}, kCategory);
+        MainForm window(*m_app.context, *m_app.session);
         // The strict message box fails the test on any box; no dialog may open either.
         bool dialogShown = false;
         QTimer::singleShot(0, this, [&dialogShown] {
@@ -254,7 +241,7 @@ private slots:
 
     void theMenuCommandEditsTheSelectedRow()
     {
-        MainForm window(*m_ctx, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         selectRow(window, 1);
@@ -273,9 +260,9 @@ private slots:
         QCOMPARE(shownAlias, m_items.at(1).DefineName);
         QCOMPARE(shownIndex, m_items.at(1).FileIndex);
         QCOMPARE(storedAlias(m_items.at(1).FileIndex), u"renamed"_s);
-        QCOMPARE(m_session->items().item(1).DefineName, u"renamed"_s);
+        QCOMPARE(m_app.session->items().item(1).DefineName, u"renamed"_s);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void theFileNameCommandRenamesTheSelectedRowsFiles()
@@ -292,8 +279,8 @@ private slots:
             QVERIFY(catalog.setLocalFile(m_items.at(0).FileIndex, m_items.at(0).LocalFile));
             QVERIFY(catalog.setLocalFile(m_items.at(1).FileIndex, m_items.at(1).LocalFile));
         }
-        m_session->items().setItems(m_items, kCategory);
-        MainForm window(*m_ctx, *m_session);
+        m_app.session->items().setItems(m_items, kCategory);
+        MainForm window(*m_app.context, *m_app.session);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         selectRow(window, 1);
@@ -301,10 +288,10 @@ private slots:
         QVERIFY(window.runCommand(u"meu_Definenameasfilename"_s));
 
         QCOMPARE(test::entriesOf(folder), (QStringList{u"Second.txt"_s, u"a.txt"_s}));
-        QCOMPARE(m_session->items().item(1).LocalFile, folder + u"Second.txt"_s);
-        QCOMPARE(m_session->items().item(1).Filename, u"Second.txt"_s);
-        QCOMPARE(m_session->items().item(0), m_items.at(0));
-        m_session->setDataSaved(true);
+        QCOMPARE(m_app.session->items().item(1).LocalFile, folder + u"Second.txt"_s);
+        QCOMPARE(m_app.session->items().item(1).Filename, u"Second.txt"_s);
+        QCOMPARE(m_app.session->items().item(0), m_items.at(0));
+        m_app.session->setDataSaved(true);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
@@ -52,17 +53,13 @@ class TestInputDialog : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    test::MainWindowFixture m_app;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_ctx;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
 
     CatalogDatabase open()
     {
         Result<CatalogDatabase> catalog =
-            CatalogDatabase::open(m_session->ConnString(), CatalogDatabase::Durability::Scratch);
+            CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
         if (!catalog)
             qFatal("the working catalog does not open");
         return std::move(catalog).value();
@@ -91,33 +88,20 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
         m_dir = std::make_unique<QTemporaryDir>();
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_ctx = std::make_unique<AppContext>();
-        m_ctx->platform = m_fakes->platform();
-        m_ctx->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_ctx);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_ctx->CurrentLanguage = QStringLiteral("English");
-        m_session = std::make_unique<CatalogSession>();
+        QVERIFY(m_app.start());
+        m_app.context->CurrentLanguage = QStringLiteral("English");
         const QString working = m_dir->filePath(QStringLiteral("working.dat"));
         QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), working));
         QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
-        m_session->setConnString(working);
-        m_session->panels().setText(StatusPanels::CategoryKey, kKey);
-        m_fakes->clock.set(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
+        m_app.session->setConnString(working);
+        m_app.session->panels().setText(StatusPanels::CategoryKey, kKey);
+        m_app.fakes->clock.set(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
     }
 
     void cleanup()
     {
-        m_session.reset();
-        m_startup.reset();
-        m_ctx.reset();
-        m_fakes.reset();
+        m_app.finish();
         m_dir.reset();
     }
 
@@ -127,8 +111,8 @@ private slots:
         const QString second = file(QStringLiteral("测试.mp3"));
         // A name that cannot be looked at is taken for a file.
         const QString missing = QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("gone.txt")));
-        m_fakes->clipboard.setContent({first, folder(QStringLiteral("photos")), second, missing});
-        InputDialog dialog(*m_ctx, *m_session);
+        m_app.fakes->clipboard.setContent({first, folder(QStringLiteral("photos")), second, missing});
+        InputDialog dialog(*m_app.context, *m_app.session);
         QCOMPARE(dialog.objectName(), QStringLiteral("inputDialog"));
         QVERIFY(dialog.isModal());
         QCOMPARE(dialog.list()->columnCount(), 1);
@@ -147,8 +131,8 @@ private slots:
 
     void aChangedClipboardReplacesTheRows()
     {
-        m_fakes->clipboard.setContent({file(QStringLiteral("one.txt")), file(QStringLiteral("two.txt"))});
-        InputDialog dialog(*m_ctx, *m_session);
+        m_app.fakes->clipboard.setContent({file(QStringLiteral("one.txt")), file(QStringLiteral("two.txt"))});
+        InputDialog dialog(*m_app.context, *m_app.session);
         check(dialog, 0);
         check(dialog, 1);
         click(dialog, 1);
@@ -156,14 +140,14 @@ private slots:
 
         const QString third = file(QStringLiteral("three.txt"));
         const QString fourth = file(QStringLiteral("four.txt"));
-        m_fakes->clipboard.setContent({third, file(QStringLiteral("one.txt")), fourth});
+        m_app.fakes->clipboard.setContent({third, file(QStringLiteral("one.txt")), fourth});
         QCOMPARE(rowTexts(dialog.list()), (QStringList{third, file(QStringLiteral("one.txt")), fourth}));
         QCOMPARE(rowChecks(dialog.list()), (QList<bool>{false, false, false}));
         QCOMPARE(dialog.label()->text(), QString());
         QVERIFY(dialog.selectAll()->isChecked());
 
         // A clipboard without files empties the list.
-        m_fakes->clipboard.setContent({});
+        m_app.fakes->clipboard.setContent({});
         QCOMPARE(dialog.list()->topLevelItemCount(), 0);
     }
 
@@ -171,11 +155,11 @@ private slots:
     {
         const QStringList files{file(QStringLiteral("one.txt")), folder(QStringLiteral("sub")),
                                 file(QStringLiteral("two.txt"))};
-        m_fakes->clipboard.setContent(files);
-        InputDialog dialog(*m_ctx, *m_session);
+        m_app.fakes->clipboard.setContent(files);
+        InputDialog dialog(*m_app.context, *m_app.session);
         check(dialog, 1);
         click(dialog, 1);
-        m_fakes->clipboard.setContent(files);
+        m_app.fakes->clipboard.setContent(files);
         QCOMPARE(rowChecks(dialog.list()), (QList<bool>{false, true}));
         QCOMPARE(dialog.label()->text(), QStringLiteral("two.txt"));
     }
@@ -198,15 +182,15 @@ private slots:
                                                              QStringLiteral("then")))
                         .ok());
         }
-        m_session->items().setItems({}, listed ? kKey : QStringLiteral("S0000other_"));
+        m_app.session->items().setItems({}, listed ? kKey : QStringLiteral("S0000other_"));
         const QString first = file(QStringLiteral("first.txt"));
         const QString chosen = file(QStringLiteral("report.final.txt"));
         const QString last = file(QStringLiteral("last.txt"));
-        m_fakes->clipboard.setContent({first, chosen, last});
-        InputDialog dialog(*m_ctx, *m_session);
+        m_app.fakes->clipboard.setContent({first, chosen, last});
+        InputDialog dialog(*m_app.context, *m_app.session);
         check(dialog, 1);
         click(dialog, 1);
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
         QTest::mouseClick(dialog.insertButton(), Qt::LeftButton);
 
         Result<QList<ItemRecord>> stored = open().itemsOfCategory(kKey);
@@ -218,22 +202,22 @@ private slots:
         QCOMPARE(item.DefineName, QStringLiteral("report.final"));
         QCOMPARE(item.Filename, QStringLiteral("report.final.txt"));
         QCOMPARE(item.LocalFile, chosen);
-        QCOMPARE(item.InsertTime, ItemRecords::InsertTime(*m_ctx));
-        QCOMPARE(m_session->items().rowCount(), listed ? 1 : 0);
-        QVERIFY(!m_session->DataSaved());
+        QCOMPARE(item.InsertTime, ItemRecords::InsertTime(*m_app.context));
+        QCOMPARE(m_app.session->items().rowCount(), listed ? 1 : 0);
+        QVERIFY(!m_app.session->DataSaved());
 
         QCOMPARE(rowTexts(dialog.list()), (QStringList{first, last}));
         QCOMPARE(rowChecks(dialog.list()), (QList<bool>{false, false}));
         QCOMPARE(dialog.label()->text(), QString());
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void selectAllInsertsEveryRow()
     {
         const QStringList files{file(QStringLiteral("a.txt")), file(QStringLiteral("b.txt")),
                                 file(QStringLiteral("c.txt"))};
-        m_fakes->clipboard.setContent(files);
-        InputDialog dialog(*m_ctx, *m_session);
+        m_app.fakes->clipboard.setContent(files);
+        InputDialog dialog(*m_app.context, *m_app.session);
         QTest::mouseClick(dialog.selectAll(), Qt::LeftButton);
         QVERIFY(dialog.selectAll()->isChecked());
         QCOMPARE(rowChecks(dialog.list()), (QList<bool>{true, true, true}));
@@ -253,33 +237,33 @@ private slots:
         QVERIFY(!dialog.selectAll()->isChecked());
 
         // A new copy of the files lists them again, unchecked, under an unchecked "Select All".
-        m_fakes->clipboard.setContent(files);
+        m_app.fakes->clipboard.setContent(files);
         QCOMPARE(rowChecks(dialog.list()), (QList<bool>{false, false, false}));
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void anInsertWithNothingCheckedStillCountsAsAChange()
     {
-        m_fakes->clipboard.setContent({file(QStringLiteral("a.txt"))});
-        InputDialog dialog(*m_ctx, *m_session);
-        m_session->setDataSaved(true);
+        m_app.fakes->clipboard.setContent({file(QStringLiteral("a.txt"))});
+        InputDialog dialog(*m_app.context, *m_app.session);
+        m_app.session->setDataSaved(true);
         QTest::mouseClick(dialog.insertButton(), Qt::LeftButton);
-        QVERIFY(!m_session->DataSaved());
+        QVERIFY(!m_app.session->DataSaved());
         QVERIFY(open().itemIds().value().isEmpty());
         QCOMPARE(dialog.list()->topLevelItemCount(), 1);
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void withoutACategoryTheInsertDoesNothing()
     {
-        m_fakes->clipboard.setContent({file(QStringLiteral("a.txt")), file(QStringLiteral("b.txt"))});
-        InputDialog dialog(*m_ctx, *m_session);
+        m_app.fakes->clipboard.setContent({file(QStringLiteral("a.txt")), file(QStringLiteral("b.txt"))});
+        InputDialog dialog(*m_app.context, *m_app.session);
         QTest::mouseClick(dialog.selectAll(), Qt::LeftButton);
         click(dialog, 0);
-        m_session->panels().setText(StatusPanels::CategoryKey, QString());
-        m_session->setDataSaved(true);
+        m_app.session->panels().setText(StatusPanels::CategoryKey, QString());
+        m_app.session->setDataSaved(true);
         QTest::mouseClick(dialog.insertButton(), Qt::LeftButton);
-        QVERIFY(m_session->DataSaved());
+        QVERIFY(m_app.session->DataSaved());
         QVERIFY(open().itemIds().value().isEmpty());
         QCOMPARE(dialog.list()->topLevelItemCount(), 2);
         QCOMPARE(dialog.label()->text(), QStringLiteral("a.txt"));
@@ -291,45 +275,45 @@ private slots:
     void aNameThatCannotBeStoredIsCountedAndLeaves()
     {
         const QString stored = file(QStringLiteral("a.txt"));
-        m_fakes->clipboard.setContent({QStringLiteral("relative.txt"), stored});
-        InputDialog dialog(*m_ctx, *m_session);
+        m_app.fakes->clipboard.setContent({QStringLiteral("relative.txt"), stored});
+        InputDialog dialog(*m_app.context, *m_app.session);
         QTest::mouseClick(dialog.selectAll(), Qt::LeftButton);
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         QTest::mouseClick(dialog.insertButton(), Qt::LeftButton);
-        QCOMPARE(m_fakes->messageBox.shown().size(), 1);
-        QCOMPARE(m_fakes->messageBox.last().text,
+        QCOMPARE(m_app.fakes->messageBox.shown().size(), 1);
+        QCOMPARE(m_app.fakes->messageBox.last().text,
                  QStringLiteral("1 file(s) were skipped: their names cannot be stored."));
-        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Exclamation));
+        QCOMPARE(m_app.fakes->messageBox.last().style, int(MessageBox::Exclamation));
         Result<QList<ItemRecord>> items = open().itemsOfCategory(kKey);
         QVERIFY(items.ok());
         QCOMPARE(items.value().size(), 1);
         QCOMPARE(items.value().first().LocalFile, stored);
         QCOMPARE(dialog.list()->topLevelItemCount(), 0);
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void aDatabaseFailureIsShownAndTheRowsStay()
     {
         const QStringList files{file(QStringLiteral("a.txt")), file(QStringLiteral("b.txt"))};
-        m_fakes->clipboard.setContent(files);
-        m_session->setConnString(m_dir->filePath(QStringLiteral("no such folder/working.dat")));
-        InputDialog dialog(*m_ctx, *m_session);
+        m_app.fakes->clipboard.setContent(files);
+        m_app.session->setConnString(m_dir->filePath(QStringLiteral("no such folder/working.dat")));
+        InputDialog dialog(*m_app.context, *m_app.session);
         check(dialog, 0);
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         QTest::mouseClick(dialog.insertButton(), Qt::LeftButton);
-        QCOMPARE(m_fakes->messageBox.shown().size(), 1);
-        QVERIFY(
-            m_fakes->messageBox.last().text.startsWith(QStringLiteral("The files could not be imported: ")));
-        QVERIFY(m_fakes->messageBox.last().text.size() > 33);
-        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Exclamation));
-        QCOMPARE(m_fakes->messageBox.last().title, m_ctx->ProductName);
+        QCOMPARE(m_app.fakes->messageBox.shown().size(), 1);
+        QVERIFY(m_app.fakes->messageBox.last().text.startsWith(
+            QStringLiteral("The files could not be imported: ")));
+        QVERIFY(m_app.fakes->messageBox.last().text.size() > 33);
+        QCOMPARE(m_app.fakes->messageBox.last().style, int(MessageBox::Exclamation));
+        QCOMPARE(m_app.fakes->messageBox.last().title, m_app.context->ProductName);
         QCOMPARE(rowChecks(dialog.list()), (QList<bool>{true, false}));
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void cancelCloses()
     {
-        InputDialog dialog(*m_ctx, *m_session);
+        InputDialog dialog(*m_app.context, *m_app.session);
         dialog.show();
         QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
@@ -354,8 +338,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QStringList, captions);
-        m_ctx->CurrentLanguage = language;
-        InputDialog dialog(*m_ctx, *m_session);
+        m_app.context->CurrentLanguage = language;
+        InputDialog dialog(*m_app.context, *m_app.session);
         QCOMPARE(dialog.windowTitle(), captions.at(0));
         QCOMPARE(dialog.insertButton()->text(), captions.at(1));
         QCOMPARE(dialog.cancelButton()->text(), captions.at(2));
@@ -370,9 +354,9 @@ private slots:
 
     void theMenuCommandChecksTheCategoryFirst()
     {
-        m_session->panels().setText(StatusPanels::CategoryKey, QString());
-        MainForm window(*m_ctx, *m_session);
-        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_app.session->panels().setText(StatusPanels::CategoryKey, QString());
+        MainForm window(*m_app.context, *m_app.session);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
         bool dialogShown = false;
         QTimer::singleShot(0, this, [&dialogShown] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -381,21 +365,21 @@ private slots:
             }
         });
         QVERIFY(window.runCommand(QStringLiteral("meu_Imput_Clipboard")));
-        QCOMPARE(m_fakes->messageBox.shown().size(), 1);
-        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Please select a category to import!"));
-        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Information));
-        QCOMPARE(m_fakes->messageBox.last().title, m_ctx->ProductName);
+        QCOMPARE(m_app.fakes->messageBox.shown().size(), 1);
+        QCOMPARE(m_app.fakes->messageBox.last().text, QStringLiteral("Please select a category to import!"));
+        QCOMPARE(m_app.fakes->messageBox.last().style, int(MessageBox::Information));
+        QCOMPARE(m_app.fakes->messageBox.last().title, m_app.context->ProductName);
         QCoreApplication::processEvents();
         QVERIFY(!dialogShown);
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void theMenuCommandShowsTheDialogModally()
     {
         const QString path = file(QStringLiteral("a.txt"));
-        m_fakes->clipboard.setContent({path});
-        MainForm window(*m_ctx, *m_session);
-        m_session->setDataSaved(true);
+        m_app.fakes->clipboard.setContent({path});
+        MainForm window(*m_app.context, *m_app.session);
+        m_app.session->setDataSaved(true);
         QString shownName;
         QStringList shownRows;
         QTimer::singleShot(0, this, [&] {
@@ -410,7 +394,7 @@ private slots:
         QCOMPARE(shownName, QStringLiteral("inputDialog"));
         QCOMPARE(shownRows, QStringList{path});
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        QVERIFY(m_session->DataSaved());
+        QVERIFY(m_app.session->DataSaved());
     }
 };
 

@@ -1,6 +1,7 @@
 // The Help menu through its entries: the tip window and the About box, modally, and the two mails handed to
 // the desktop.
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "localisation/Tips.h"
@@ -32,11 +33,7 @@ class TestHelpMenuCommands : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
+    test::MainWindowFixture m_app;
 
     void trigger(MainForm& window, const char* name)
     {
@@ -49,46 +46,31 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()));
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
-        m_context->GeneralMailAddress = u"general.box@example.org"_s;
-        m_context->SupportMailAddress = u"support.box@example.net"_s;
+        QVERIFY(m_app.start());
+        m_app.context->GeneralMailAddress = u"general.box@example.org"_s;
+        m_app.context->SupportMailAddress = u"support.box@example.net"_s;
     }
 
-    void cleanup()
-    {
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void feedbackMail()
     {
-        MainForm window(*m_context, *m_session);
-        m_fakes->shell.expect(Action::OpenUrl);
+        MainForm window(*m_app.context, *m_app.session);
+        m_app.fakes->shell.expect(Action::OpenUrl);
         trigger(window, "meu_sendemailtoauthor");
-        QCOMPARE(m_fakes->shell.urls().size(), 1);
-        QCOMPARE(m_fakes->shell.urls().at(0).toString(QUrl::FullyEncoded),
+        QCOMPARE(m_app.fakes->shell.urls().size(), 1);
+        QCOMPARE(m_app.fakes->shell.urls().at(0).toString(QUrl::FullyEncoded),
                  u"mailto:general.box@example.org?subject=Feedback%20for%20Quillnest"_s);
     }
 
     void bugReportMail()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         // Without a mail program the desktop refuses; nothing is said.
-        m_fakes->shell.expect(Action::OpenUrl, false);
+        m_app.fakes->shell.expect(Action::OpenUrl, false);
         trigger(window, "meu_reportingbugs");
-        QCOMPARE(m_fakes->shell.urls().size(), 1);
-        const QString sent = m_fakes->shell.urls().at(0).toString(QUrl::FullyEncoded);
+        QCOMPARE(m_app.fakes->shell.urls().size(), 1);
+        const QString sent = m_app.fakes->shell.urls().at(0).toString(QUrl::FullyEncoded);
         QVERIFY2(
             sent.startsWith(u"mailto:support.box@example.net?subject=Feedback%20for%20Quillnest&body="_s +
                             QString(71, u'*') + u"%0A%0A%0A1%20.Provide"_s),
@@ -98,12 +80,13 @@ private slots:
 
     void moreTipsShowsATipModally()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QStringList tips = Tips::parse(test::readBytes(DataFiles::tipsFile(m_context->ProgramFolder)));
+        const QStringList tips =
+            Tips::parse(test::readBytes(DataFiles::tipsFile(m_app.context->ProgramFolder)));
         QVERIFY(tips.size() > 2);
-        m_fakes->random.expect({0.0, 0.999});
+        m_app.fakes->random.expect({0.0, 0.999});
         QString shown;
         QString next;
         bool modal = false;
@@ -126,7 +109,7 @@ private slots:
 
     void aboutShowsTheBoxModally()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString title;

@@ -1,6 +1,7 @@
 // The toolbar's images from the icon library: the project's own DLL/icons_all.rcc and libraries packed in
 // the test from images made for each case.
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "startup/AppContext.h"
@@ -134,15 +135,11 @@ class TestIconLibrary : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
+    test::MainWindowFixture m_app;
 
     QString caseFolder() const
     {
-        return m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u"-files"_s);
+        return m_app.root.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u"-files"_s);
     }
 
     void expectDesignTimeImages(MainForm& window)
@@ -157,31 +154,16 @@ private:
 private slots:
     void init()
     {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()));
-        QDir().mkpath(appData);
         QDir().mkpath(caseFolder());
-        qputenv("APPDATA", appData.toUtf8());
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
+        QVERIFY(m_app.start());
     }
 
-    void cleanup()
-    {
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void programLibraryHasTwentyImagesInNumberOrder()
     {
         const std::optional<QList<IconLibrary::Image>> images =
-            IconLibrary::collect(DataFiles::iconLibrary(m_context->ProgramFolder));
+            IconLibrary::collect(DataFiles::iconLibrary(m_app.context->ProgramFolder));
         QVERIFY(images);
         QCOMPARE(images->size(), 20);
         for (int i = 0; i < 20; ++i) {
@@ -195,7 +177,7 @@ private slots:
     void mainWindowShowsTheMappedImages()
     {
         // The window loads the library the build lays out beside it.
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         QCOMPARE(window.ImageList4().size(), 20);
         for (const auto& [button, image] : kMapping)
             COMPARE_IMAGES(shownOn(window.menus().toolbarButton(button)), QImage(sourceImage(image)));
@@ -253,8 +235,8 @@ private slots:
             test::writeBytes(path, content);
         QVERIFY(!IconLibrary::collect(path));
         // A program folder without the library: the window keeps its own images.
-        m_context->ProgramFolder = caseFolder() + QDir::separator();
-        MainForm window(*m_context, *m_session);
+        m_app.context->ProgramFolder = caseFolder() + QDir::separator();
+        MainForm window(*m_app.context, *m_app.session);
         QVERIFY(window.ImageList4().isEmpty());
         expectDesignTimeImages(window);
         window.GetIconsFromLibrary(path);
@@ -268,8 +250,8 @@ private slots:
         QVERIFY(drawn(1, QSize(32, 32)).save(folder + u"/1.png"_s));
         QVERIFY(paletteImage().save(folder + u"/2.png"_s));
         const QString library = packLibrary(folder, {u"1.png"_s, u"2.png"_s});
-        m_context->ProgramFolder = folder + QDir::separator();
-        MainForm window(*m_context, *m_session);
+        m_app.context->ProgramFolder = folder + QDir::separator();
+        MainForm window(*m_app.context, *m_app.session);
         expectDesignTimeImages(window);
         window.GetIconsFromLibrary(library);
         QVERIFY(window.ImageList4().isEmpty());
@@ -299,8 +281,8 @@ private slots:
             files.append(u"%1.png"_s.arg(number));
         }
         const QString library = packLibrary(folder, files);
-        m_context->ProgramFolder = folder + QDir::separator();
-        MainForm window(*m_context, *m_session);
+        m_app.context->ProgramFolder = folder + QDir::separator();
+        MainForm window(*m_app.context, *m_app.session);
         window.GetIconsFromLibrary(library);
         QCOMPARE(window.ImageList4().size(), count);
         for (int i = 0; i < kMapping.size(); ++i) {

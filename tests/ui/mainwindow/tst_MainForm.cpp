@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
@@ -36,19 +37,15 @@ class TestMainForm : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<test::FakePlatform> m_fakes;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogSession> m_session;
+    test::MainWindowFixture m_app;
 
     void setSetting(const QString& key, const QString& value)
     {
-        QVERIFY(IniFile::writeIniValue(kUserInfo, key, value, m_context->SettingsFile).ok());
+        QVERIFY(IniFile::writeIniValue(kUserInfo, key, value, m_app.context->SettingsFile).ok());
     }
     QString setting(const QString& key) const
     {
-        return IniFile::GetIniValue(kUserInfo, key, m_context->SettingsFile);
+        return IniFile::GetIniValue(kUserInfo, key, m_app.context->SettingsFile);
     }
     QAction* entry(MainForm& window, const char* name)
     {
@@ -56,33 +53,13 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        const QString appData = m_root.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
-                                                QString::fromLatin1(QTest::currentDataTag()));
-        QDir(appData).removeRecursively();
-        QDir().mkpath(appData);
-        qputenv("APPDATA", appData.toUtf8());
-        m_fakes = std::make_unique<test::FakePlatform>();
-        m_context = std::make_unique<AppContext>();
-        m_context->platform = m_fakes->platform();
-        m_context->ProgramFolder = test::programFolder() + QDir::separator();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        m_session = std::make_unique<CatalogSession>();
-    }
+    void init() { QVERIFY(m_app.start()); }
 
-    void cleanup()
-    {
-        m_session.reset();
-        m_startup.reset();
-        m_context.reset();
-        m_fakes.reset();
-    }
+    void cleanup() { m_app.finish(); }
 
     void opensWithTitlePanelsAndDisabledItemButtons()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         QCOMPARE(window.windowTitle(), QStringLiteral("Quillnest Pro"));
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusBar1_Panel1"))->text(),
                  QStringLiteral("Category :"));
@@ -109,7 +86,7 @@ private slots:
         }
 
         // The status panels are shared state: the window shows what the commands write.
-        m_session->panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(3));
+        m_app.session->panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(3));
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusBar1_Panel3"))->text(),
                  QStringLiteral("3 Objects"));
     }
@@ -141,7 +118,7 @@ private slots:
         setSetting(QStringLiteral("DefineName_Length"), width);
         setSetting(QStringLiteral("ShowItemInfo"), showItemInfo);
         setSetting(QStringLiteral("Drag&Drop"), QStringLiteral("True"));
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         QCOMPARE(window.list()->columnWidth(1), int(std::lround(twips * window.twipsToPixels())));
         QCOMPARE(entry(window, "meu_ShowItemInfo")->isChecked(), checked);
         QCOMPARE(window.showItemInfoOn(), checked);
@@ -161,7 +138,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, staysOpen);
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.show();
         window.list()->setColumnWidth(1, int(std::lround(1440 * window.twipsToPixels())));
         entry(window, "meu_ShowItemInfo")->setChecked(true);
@@ -171,17 +148,18 @@ private slots:
             return true;
         });
 
-        m_fakes->messageBox.expect(answer);
+        m_app.fakes->messageBox.expect(answer);
         QCOMPARE(window.close(), !staysOpen);
         QCOMPARE(window.isVisible(), staysOpen);
         QCOMPARE(saveDialogOpened, answer == MessageBox::Yes);
-        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("Program will be exit, Save Changes ? "));
-        QCOMPARE(m_fakes->messageBox.last().style, 35);
-        QCOMPARE(m_fakes->messageBox.last().title, QStringLiteral("Quillnest"));
+        QCOMPARE(m_app.fakes->messageBox.last().text,
+                 QStringLiteral("Program will be exit, Save Changes ? "));
+        QCOMPARE(m_app.fakes->messageBox.last().style, 35);
+        QCOMPARE(m_app.fakes->messageBox.last().title, QStringLiteral("Quillnest"));
 
         // Written on every attempt, in the settings file's forms.
         QCOMPARE(setting(QStringLiteral("DefineName_Length")), QStringLiteral("1440"));
-        const QString raw = QString::fromUtf8(test::readBytes(m_context->SettingsFile));
+        const QString raw = QString::fromUtf8(test::readBytes(m_app.context->SettingsFile));
         QVERIFY2(raw.contains(QStringLiteral("DefineName_Length= 1440")), qPrintable(raw));
         QVERIFY(raw.contains(QStringLiteral("ShowItemInfo=True")));
         QVERIFY(raw.contains(QStringLiteral("Drag&Drop=False")));
@@ -191,27 +169,27 @@ private slots:
 
     void aSaveDialogClosedWithoutASaveKeepsTheWindow()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.show();
         int opened = 0;
         window.setSaveDialog([&] {
             ++opened;
             return false;
         });
-        m_fakes->messageBox.expect(MessageBox::Yes);
+        m_app.fakes->messageBox.expect(MessageBox::Yes);
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
         QCOMPARE(opened, 1);
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void closingAfterASaveAsksNothing()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.show();
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
         QVERIFY(window.close());
-        QVERIFY(m_fakes->messageBox.shown().isEmpty());
+        QVERIFY(m_app.fakes->messageBox.shown().isEmpty());
     }
 
     void toolbarFollowsTheFocusedPane_data()
@@ -237,7 +215,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, onTree);
         QFETCH(QString, onList);
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         QStringList ran;
         // Every command a button could run records its name, so a button routed to the wrong one shows.
         for (const QString& name :
@@ -253,20 +231,20 @@ private slots:
         // Focus moves take the item buttons out of use while no row is selected; only the routing counts
         // here.
         window.tree()->setFocus();
-        QTRY_VERIFY(!m_session->ListIsActive());
+        QTRY_VERIFY(!m_app.session->ListIsActive());
         window.menus().setItemCommandsEnabled(true);
         window.menus().toolbarButton(button)->trigger();
         window.list()->setFocus();
-        QTRY_VERIFY(m_session->ListIsActive());
+        QTRY_VERIFY(m_app.session->ListIsActive());
         window.menus().setItemCommandsEnabled(true);
         window.menus().toolbarButton(button)->trigger();
         QCOMPARE(ran, (QStringList{onTree, onList}));
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void onlyKnownCommandNamesAreTaken()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         int ran = 0;
         QTest::ignoreMessage(QtWarningMsg, "No command is named meu_Exit");
         QVERIFY(!window.setCommand(QStringLiteral("meu_Exit"), [&ran] { ++ran; }));
@@ -291,21 +269,21 @@ private slots:
             QCOMPARE(ran2.value(ran2.size() - 1), name);
         }
         QVERIFY(ran2.size() > 20);
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     // While a long command runs, other commands, tool windows and the close wait for its end.
     void aLongCommandHoldsTheOthersAndTheClose()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.show();
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
         int ran = 0;
         QVERIFY(window.setCommand(QStringLiteral("meu_about"), [&ran] { ++ran; }));
         QWidget toolWindow;
         window.registerToolWindow(AppContext::FindInItemsWindow, &toolWindow);
         {
-            LongCommandHold hold(*m_session);
+            LongCommandHold hold(*m_app.session);
             QVERIFY(window.runCommand(QStringLiteral("meu_about")));
             QCOMPARE(ran, 0);
             QVERIFY(!toolWindow.isEnabled());
@@ -321,20 +299,20 @@ private slots:
 
     void theDragAndDropCheckMarkIsAChange()
     {
-        MainForm window(*m_context, *m_session);
-        m_session->setDataSaved(true);
+        MainForm window(*m_app.context, *m_app.session);
+        m_app.session->setDataSaved(true);
         entry(window, "meu_aa")->trigger();
         QVERIFY(entry(window, "meu_aa")->isChecked());
-        QVERIFY(!m_session->DataSaved());
-        m_session->setDataSaved(true);
+        QVERIFY(!m_app.session->DataSaved());
+        m_app.session->setDataSaved(true);
     }
 
     void renameButtonOnTheTreeMarksTheCatalogChanged()
     {
-        MainForm window(*m_context, *m_session);
-        m_session->setDataSaved(true);
+        MainForm window(*m_app.context, *m_app.session);
+        m_app.session->setDataSaved(true);
         window.menus().toolbarButton(2)->trigger();
-        QVERIFY(!m_session->DataSaved());
+        QVERIFY(!m_app.session->DataSaved());
     }
 
     void choosingALanguageTranslatesAtOnceAndIsKept_data()
@@ -358,7 +336,7 @@ private slots:
             IniFile::GetIniValue(QStringLiteral("listview_header"), QStringLiteral("2"), file);
         QVERIFY(!fileMenu.isEmpty());
         {
-            MainForm window(*m_context, *m_session);
+            MainForm window(*m_app.context, *m_app.session);
             QCOMPARE(window.menus().menu(QStringLiteral("meu_file"))->title(), QStringLiteral("&File "));
             window.menus().action(entry)->trigger();
             QCOMPARE(window.menus().menu(QStringLiteral("meu_file"))->title(), fileMenu);
@@ -366,14 +344,12 @@ private slots:
             QCOMPARE(window.windowTitle(), QStringLiteral("Quillnest Pro"));
             QCOMPARE(window.menus().action(QStringLiteral("meu_English"))->text(), QStringLiteral("English"));
             QCOMPARE(setting(QStringLiteral("Language")), language);
-            m_session->setDataSaved(true);
+            m_app.session->setDataSaved(true);
         }
         // The next start comes up in that language.
-        m_startup.reset();
-        m_startup = std::make_unique<Startup>(*m_context);
-        QCOMPARE(m_startup->run(), Startup::Outcome::ShowMainWindow);
-        QCOMPARE(m_context->CurrentLanguage, language);
-        MainForm again(*m_context, *m_session);
+        m_app.startup.reset();
+        QCOMPARE(m_app.context->CurrentLanguage, language);
+        MainForm again(*m_app.context, *m_app.session);
         QCOMPARE(again.menus().menu(QStringLiteral("meu_file"))->title(), fileMenu);
         again.menus().action(QStringLiteral("meu_English"))->trigger();
         QCOMPARE(again.menus().menu(QStringLiteral("meu_file"))->title(), QStringLiteral("&File "));
@@ -381,10 +357,10 @@ private slots:
 
     void minimisingHidesIntoTheTrayAndItsClickRestores()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         auto* toolWindow = new QWidget(&window, Qt::Tool);
         window.registerToolWindow(AppContext::CommentWindow, toolWindow);
-        m_context->ToolWindowOpen[AppContext::CommentWindow] = true;
+        m_app.context->ToolWindowOpen[AppContext::CommentWindow] = true;
         window.show();
         toolWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -392,28 +368,28 @@ private slots:
         window.showMaximized();
         window.showMinimized();
         QTRY_VERIFY(!window.isVisible());
-        QVERIFY(m_fakes->tray.isVisible());
-        QCOMPARE(m_fakes->tray.toolTip(), QStringLiteral("Quillnest Pro"));
+        QVERIFY(m_app.fakes->tray.isVisible());
+        QCOMPARE(m_app.fakes->tray.toolTip(), QStringLiteral("Quillnest Pro"));
         QVERIFY(!toolWindow->isVisible());
 
-        m_fakes->tray.click();
+        m_app.fakes->tray.click();
         QVERIFY(window.isVisible());
         QVERIFY(!window.isMinimized());
         // The normal state, not the maximised one the window had before.
         QVERIFY(!window.isMaximized());
-        QVERIFY(!m_fakes->tray.isVisible());
+        QVERIFY(!m_app.fakes->tray.isVisible());
         QVERIFY(toolWindow->isVisible());
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void withoutATrayTheWindowMinimisesAsUsual()
     {
         test::FakeTray noTray(false);
-        m_context->platform.tray = &noTray;
-        MainForm window(*m_context, *m_session);
+        m_app.context->platform.tray = &noTray;
+        MainForm window(*m_app.context, *m_app.session);
         auto* toolWindow = new QWidget(&window, Qt::Tool);
         window.registerToolWindow(AppContext::FindInItemsWindow, toolWindow);
-        m_context->ToolWindowOpen[AppContext::FindInItemsWindow] = true;
+        m_app.context->ToolWindowOpen[AppContext::FindInItemsWindow] = true;
         window.show();
         toolWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -425,12 +401,12 @@ private slots:
         QVERIFY(!toolWindow->isVisible());
         window.showNormal();
         QTRY_VERIFY(toolWindow->isVisible());
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void splitterDropStaysInsideTheWindow()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const double factor = window.twipsToPixels();
@@ -440,12 +416,12 @@ private slots:
         const double clientWidth = window.centralWidget()->width() / factor;
         window.dropSplitterAt(clientWidth + 500);
         QCOMPARE(window.splitterLeft(), std::nearbyint(clientWidth - 100) + 25);
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 
     void everyToolbarButtonIsNamedForScreenReaders()
     {
-        MainForm window(*m_context, *m_session);
+        MainForm window(*m_app.context, *m_app.session);
         const QList<QToolButton*> buttons = window.menus().toolbar()->findChildren<QToolButton*>();
         int named = 0;
         for (QToolButton* button : buttons) {
@@ -458,7 +434,7 @@ private slots:
         QCOMPARE(named, 8);
         QVERIFY(!window.tree()->accessibleName().isEmpty());
         QVERIFY(!window.list()->accessibleName().isEmpty());
-        m_session->setDataSaved(true);
+        m_app.session->setDataSaved(true);
     }
 };
 
