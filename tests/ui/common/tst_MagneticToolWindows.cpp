@@ -1,16 +1,13 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
-#include "TestPaths.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/Startup.h"
 #include "ui/common/cMagneticWnd.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenuTable.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quillnest;

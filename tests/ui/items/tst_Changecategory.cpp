@@ -1,12 +1,10 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
-#include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
-#include "startup/Startup.h"
 #include "storage/CatalogDatabase.h"
 #include "ui/items/Changecategory.h"
 #include "ui/mainwindow/MainForm.h"
@@ -15,7 +13,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>

@@ -1,13 +1,11 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
-#include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
 #include "startup/LongCommandHold.h"
-#include "startup/Startup.h"
 #include "storage/CatalogDatabase.h"
 #include "ui/items/CommentMenu.h"
 #include "ui/items/CommentWindow.h"
@@ -19,7 +17,6 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 

@@ -8,7 +8,6 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
-#include "startup/Startup.h"
 #include "storage/CatalogDatabase.h"
 #include "ui/items/InputDialog.h"
 #include "ui/mainwindow/MainForm.h"

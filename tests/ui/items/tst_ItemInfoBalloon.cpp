@@ -1,13 +1,11 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
-#include "TestPaths.h"
 #include "commands/ItemInfoText.h"
 #include "fileinfo/MachineReachability.h"
 #include "items/ItemListModel.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/Startup.h"
 #include "ui/common/CTooltip.h"
 #include "ui/common/TooltipWindow.h"
 #include "ui/mainwindow/MainForm.h"
@@ -18,7 +16,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>

@@ -1,14 +1,12 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
-#include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRecords.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
-#include "startup/Startup.h"
 #include "storage/CatalogDatabase.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenus.h"
@@ -17,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 

@@ -1,11 +1,9 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
-#include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/Startup.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/items/ListFind.h"
 #include "ui/mainwindow/MainForm.h"
@@ -16,7 +14,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 

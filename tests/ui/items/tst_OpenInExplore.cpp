@@ -1,18 +1,15 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
-#include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/Startup.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenus.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 

@@ -3,12 +3,10 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
-#include "TestPaths.h"
 #include "localisation/Tips.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
-#include "startup/Startup.h"
 #include "ui/help/frmAbout.h"
 #include "ui/help/frmTip.h"
 #include "ui/mainwindow/MainForm.h"
@@ -19,7 +17,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 

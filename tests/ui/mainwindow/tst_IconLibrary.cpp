@@ -3,11 +3,9 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
-#include "TestPaths.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
-#include "startup/Startup.h"
 #include "ui/common/Icons.h"
 #include "ui/mainwindow/IconLibrary.h"
 #include "ui/mainwindow/MainForm.h"
@@ -20,7 +18,6 @@
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quillnest;

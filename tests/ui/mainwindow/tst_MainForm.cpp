@@ -8,7 +8,6 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/LongCommandHold.h"
-#include "startup/Startup.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenus.h"
 
@@ -18,7 +17,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>

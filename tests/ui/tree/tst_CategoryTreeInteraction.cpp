@@ -1,11 +1,9 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
-#include "TestPaths.h"
 #include "items/ItemRecords.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
-#include "startup/Startup.h"
 #include "storage/CatalogDatabase.h"
 #include "tree/CategoryTreeModel.h"
 #include "ui/items/ItemListInteraction.h"
@@ -20,7 +18,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>

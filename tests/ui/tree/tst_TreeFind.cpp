@@ -1,11 +1,9 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
-#include "TestPaths.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
-#include "startup/Startup.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenuTable.h"
 #include "ui/tree/CategoryTreeInteraction.h"
@@ -15,7 +13,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
