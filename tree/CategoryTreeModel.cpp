@@ -88,6 +88,11 @@ int CategoryTreeModel::columnCount(const QModelIndex& /*parent*/) const
     return 1;
 }
 
+QVariant CategoryTreeModel::headerData(int, Qt::Orientation, int) const
+{
+    return {};
+}
+
 QVariant CategoryTreeModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())

@@ -40,6 +40,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // No caption: the tree shows no header, and a screen reader would read the number Qt gives it.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // A rename through the view's editor; the name is kept as typed. Whether a name is accepted is decided
     // by the rename command before it gets here.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

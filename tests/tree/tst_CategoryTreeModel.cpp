@@ -93,6 +93,8 @@ private slots:
         QVERIFY(model.rowsDepthFirst().isEmpty());
         QCOMPARE(model.loadRows({}), 0);
         QVERIFY(model.isEmpty());
+        // The hidden header has nothing for a screen reader to read out.
+        QVERIFY(!model.headerData(0, Qt::Horizontal).isValid());
     }
 
     void insertPositions_data()
