@@ -14,12 +14,6 @@
 
 namespace quillnest {
 
-namespace {
-
-const char* const kTag = "tag";
-
-} // namespace
-
 FindWindow::FindWindow(MainForm& window, AppContext::ToolWindow entry, const QString& labelName,
                        const QString& labelText)
     : QWidget(&window, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -31,18 +25,18 @@ FindWindow::FindWindow(MainForm& window, AppContext::ToolWindow entry, const QSt
 
     m_label = new QLabel(labelText, this);
     m_label->setObjectName(labelName);
-    m_label->setProperty(kTag, QStringLiteral("3"));
+    m_label->setProperty(kLanguageTag, QStringLiteral("3"));
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("Text1"));
     m_label->setBuddy(m_text);
 
     m_find = new QPushButton(QStringLiteral("OK"), this);
     m_find->setObjectName(QStringLiteral("Command1_0"));
-    m_find->setProperty(kTag, QStringLiteral("1"));
+    m_find->setProperty(kLanguageTag, QStringLiteral("1"));
     m_find->setEnabled(false);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command1_1"));
-    m_cancel->setProperty(kTag, QStringLiteral("2"));
+    m_cancel->setProperty(kLanguageTag, QStringLiteral("2"));
 
     // Only an empty text is refused: the item search trims its text, and a category name may begin or end
     // with spaces.

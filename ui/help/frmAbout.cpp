@@ -65,7 +65,7 @@ frmAbout::frmAbout(const AppContext& ctx, QWidget* parent)
     QLabel* version = plainLabel(m_ctx.ProductVersion, "lblVersion", this);
     QLabel* builtFor = plainLabel(platformLine(), "lblPlatform", this);
     QLabel* description = plainLabel(QStringLiteral("Contact Information:"), "lblDescription", this);
-    description->setProperty("tag", QStringLiteral("3"));
+    description->setProperty(kLanguageTag, QStringLiteral("3"));
 
     // Elements 3 and 1 of the old label group are the captions, 2 and 0 the addresses beside them.
     QLabel* webCaption = plainLabel(QStringLiteral("WWW:"), "Label1_3", this);
@@ -83,7 +83,7 @@ frmAbout::frmAbout(const AppContext& ctx, QWidget* parent)
 
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setProperty("tag", QStringLiteral("1"));
+    ok->setProperty(kLanguageTag, QStringLiteral("1"));
     ok->setDefault(true);
 
     auto* layout = new QGridLayout(this);

@@ -36,7 +36,7 @@ frmTip::frmTip(const AppContext& ctx, QWidget* parent)
 
     auto* heading = new QLabel(QStringLiteral("Do you konw..."), this);
     heading->setObjectName(QStringLiteral("Label1"));
-    heading->setProperty("tag", QStringLiteral("3"));
+    heading->setProperty(kLanguageTag, QStringLiteral("3"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -53,10 +53,10 @@ frmTip::frmTip(const AppContext& ctx, QWidget* parent)
 
     auto* next = new QPushButton(QStringLiteral("&Next Tip"), this);
     next->setObjectName(QStringLiteral("cmdNextTip"));
-    next->setProperty("tag", QStringLiteral("1"));
+    next->setProperty(kLanguageTag, QStringLiteral("1"));
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("cmdOK"));
-    close->setProperty("tag", QStringLiteral("2"));
+    close->setProperty(kLanguageTag, QStringLiteral("2"));
     close->setDefault(true);
 
     auto* layout = new QGridLayout(this);

@@ -23,7 +23,6 @@ namespace quillnest {
 
 namespace {
 
-const char* const kTag = "tag";
 constexpr int kKeyRole = Qt::UserRole + 1;
 
 } // namespace
@@ -42,7 +41,7 @@ Changecategory::Changecategory(AppContext& context, CatalogSession& session, QAb
 
     auto* hint = new QLabel(QStringLiteral("Move the selected item(s) to new category"), this);
     hint->setObjectName(QStringLiteral("Label2"));
-    hint->setProperty(kTag, QStringLiteral("4"));
+    hint->setProperty(kLanguageTag, QStringLiteral("4"));
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("TreeView1"));
@@ -53,7 +52,7 @@ Changecategory::Changecategory(AppContext& context, CatalogSession& session, QAb
 
     auto* pathLabel = new QLabel(QStringLiteral("Category name"), this);
     pathLabel->setObjectName(QStringLiteral("Label1"));
-    pathLabel->setProperty(kTag, QStringLiteral("3"));
+    pathLabel->setProperty(kLanguageTag, QStringLiteral("3"));
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("Text1"));
     // It shows the pick; typing a path would move nothing.
@@ -62,12 +61,12 @@ Changecategory::Changecategory(AppContext& context, CatalogSession& session, QAb
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("Command1_0"));
-    m_ok->setProperty(kTag, QStringLiteral("1"));
+    m_ok->setProperty(kLanguageTag, QStringLiteral("1"));
     m_ok->setEnabled(false);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command1_1"));
-    m_cancel->setProperty(kTag, QStringLiteral("2"));
+    m_cancel->setProperty(kLanguageTag, QStringLiteral("2"));
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(pathLabel);

@@ -21,7 +21,6 @@ namespace quillnest {
 
 namespace {
 
-const char* const kTag = "tag";
 // The window's size when it opens, in twips like the main window's.
 constexpr double kInitialWidth = 4800;
 constexpr double kInitialHeight = 3600;
@@ -40,14 +39,14 @@ CommentWindow::CommentWindow(MainForm& window)
     // A plain-text box: a comment that looks like markup stays the characters the user typed.
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setProperty(kTag, QStringLiteral("3"));
+    m_text->setProperty(kLanguageTag, QStringLiteral("3"));
     m_text->setTabChangesFocus(true);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Command1_0"));
-    m_ok->setProperty(kTag, QStringLiteral("1"));
+    m_ok->setProperty(kLanguageTag, QStringLiteral("1"));
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command1_1"));
-    m_cancel->setProperty(kTag, QStringLiteral("2"));
+    m_cancel->setProperty(kLanguageTag, QStringLiteral("2"));
 
     // The box takes all the room the buttons leave, also after a resize.
     auto* buttons = new QHBoxLayout;

@@ -26,8 +26,6 @@ namespace quillnest {
 
 namespace {
 
-const char* const kTag = "tag";
-
 // The captions of the four boxes with their tags in the language section, in box order.
 struct FieldLabel
 {
@@ -42,7 +40,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
-    label->setProperty(kTag, QString::fromLatin1(tag));
+    label->setProperty(kLanguageTag, QString::fromLatin1(tag));
     label->setTextFormat(Qt::PlainText);
     label->setBuddy(buddy);
     return label;
@@ -82,7 +80,7 @@ FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const
 
     m_browse = new QPushButton(QStringLiteral("...."), this);
     m_browse->setObjectName(QStringLiteral("Command1"));
-    m_browse->setProperty(kTag, QStringLiteral("8"));
+    m_browse->setProperty(kLanguageTag, QStringLiteral("8"));
     grid->addWidget(m_browse, FolderField, 2);
 
     m_comment = new QPlainTextEdit(this);
@@ -99,11 +97,11 @@ FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Command2_0"));
-    m_ok->setProperty(kTag, QStringLiteral("1"));
+    m_ok->setProperty(kLanguageTag, QStringLiteral("1"));
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2_1"));
-    m_cancel->setProperty(kTag, QStringLiteral("2"));
+    m_cancel->setProperty(kLanguageTag, QStringLiteral("2"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);

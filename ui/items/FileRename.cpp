@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kSelectOneItemMessage = 40;
 
-const char* const kTag = "tag";
-
 } // namespace
 
 FileRename::FileRename(AppContext& context, CatalogSession& session, const QString& fileIndex,
@@ -43,11 +41,11 @@ FileRename::FileRename(AppContext& context, CatalogSession& session, const QStri
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Command1_0"));
-    m_ok->setProperty(kTag, QStringLiteral("1"));
+    m_ok->setProperty(kLanguageTag, QStringLiteral("1"));
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command1_1"));
-    m_cancel->setProperty(kTag, QStringLiteral("2"));
+    m_cancel->setProperty(kLanguageTag, QStringLiteral("2"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

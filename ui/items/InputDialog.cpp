@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kSkippedNamesMessage = 44;
 
-const char* const kTag = "tag";
-
 } // namespace
 
 InputDialog::InputDialog(AppContext& context, CatalogSession& session, QWidget* parent)
@@ -40,27 +38,27 @@ InputDialog::InputDialog(AppContext& context, CatalogSession& session, QWidget* 
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setProperty(kTag, QStringLiteral("4"));
+    m_list->setProperty(kLanguageTag, QStringLiteral("4"));
     m_list->setHeaderLabels({QStringLiteral("Name")});
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
 
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setProperty(kTag, QStringLiteral("5"));
+    m_label->setProperty(kLanguageTag, QStringLiteral("5"));
     // A file's name is shown as it is, also when it looks like markup.
     m_label->setTextFormat(Qt::PlainText);
 
     m_selectAll = new QCheckBox(QStringLiteral("Select &All"), this);
     m_selectAll->setObjectName(QStringLiteral("Check1"));
-    m_selectAll->setProperty(kTag, QStringLiteral("3"));
+    m_selectAll->setProperty(kLanguageTag, QStringLiteral("3"));
 
     m_insert = new QPushButton(QStringLiteral("&Insert"), this);
     m_insert->setObjectName(QStringLiteral("Command1_0"));
-    m_insert->setProperty(kTag, QStringLiteral("1"));
+    m_insert->setProperty(kLanguageTag, QStringLiteral("1"));
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command1_1"));
-    m_cancel->setProperty(kTag, QStringLiteral("2"));
+    m_cancel->setProperty(kLanguageTag, QStringLiteral("2"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_selectAll);

@@ -5,6 +5,7 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "ui/items/ItemListInteraction.h"
+#include "ui/language/ReadLanguage.h"
 #include "ui/mainwindow/MainForm.h"
 
 #include <QComboBox>
@@ -27,7 +28,7 @@ ListFind::ListFind(MainForm& window)
 
     auto* inLabel = new QLabel(QStringLiteral("In"), this);
     inLabel->setObjectName(QStringLiteral("lblIn"));
-    inLabel->setProperty("tag", QStringLiteral("4"));
+    inLabel->setProperty(kLanguageTag, QStringLiteral("4"));
     m_column = new QComboBox(this);
     m_column->setObjectName(QStringLiteral("Combo1"));
     inLabel->setBuddy(m_column);

@@ -112,7 +112,7 @@ private:
 
     void translate(QObject* control)
     {
-        const QString tag = control->property("tag").toString();
+        const QString tag = control->property(kLanguageTag).toString();
         if (tag.isEmpty())
             return;
         ApplyLocaleFont(control);

@@ -6,6 +6,9 @@ namespace quillnest {
 
 struct AppContext;
 
+// The dynamic property that holds a control's key in its window's language section.
+inline constexpr char kLanguageTag[] = "tag";
+
 // Translates one loaded window into ctx.CurrentLanguage from the language files in ctx.ProgramFolder. The
 // window's objectName is its section in the file. The window caption comes from key "0", the main window
 // ("MainForm") excepted, whose caption is fixed; the main window's list "ListView1" takes its column headers

@@ -108,7 +108,7 @@ void MainForm::buildPanes()
 
     m_tree = new QTreeView(client);
     m_tree->setObjectName(QStringLiteral("TreeView1"));
-    m_tree->setProperty("tag", QStringLiteral("40"));
+    m_tree->setProperty(kLanguageTag, QStringLiteral("40"));
     m_tree->setHeaderHidden(true);
     m_tree->setAccessibleName(QStringLiteral("Categories"));
     m_tree->setModel(&m_session.tree());
@@ -120,7 +120,7 @@ void MainForm::buildPanes()
 
     m_list = new QTreeView(client);
     m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setProperty("tag", QStringLiteral("41"));
+    m_list->setProperty(kLanguageTag, QStringLiteral("41"));
     m_list->setModel(&m_session.items());
     m_list->setItemDelegateForColumn(ItemListModel::IconColumn, new ItemIconDelegate(m_list));
     m_list->setRootIsDecorated(false);

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/MainMenus.h"
 
+#include "ui/language/ReadLanguage.h"
 #include "ui/mainwindow/MainMenuTable.h"
 
 #include <QAction>
@@ -67,7 +68,7 @@ void MainMenus::buildMenus(QMenuBar* bar)
             entry->setShortcutContext(Qt::WindowShortcut);
         }
         if (*row.key != '\0')
-            entry->setProperty("tag", latin1(row.key));
+            entry->setProperty(kLanguageTag, latin1(row.key));
 
         switch (row.start) {
         case MenuEntryStart::Shown:
