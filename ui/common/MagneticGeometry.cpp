@@ -189,6 +189,14 @@ QRect MagneticGeometry::sizing(const std::vector<QRect>& rects, int sized, const
     const bool right = edge == RightEdge || edge == TopRightCorner || edge == BottomRightCorner;
     const bool top = edge == TopEdge || edge == TopLeftCorner || edge == TopRightCorner;
     const bool bottom = edge == BottomEdge || edge == BottomLeftCorner || edge == BottomRightCorner;
+    // An edge proposed at `from` goes to the other rectangle's first side when that is in reach, else to its
+    // second side when that is.
+    const auto snap = [d](int from, int firstSide, int secondSide, int& edgeAt) {
+        if (std::abs(from - firstSide) < d)
+            edgeAt = firstSide;
+        else if (std::abs(from - secondSide) < d)
+            edgeAt = secondSide;
+    };
     for (int j = 0; j < int(rects.size()); ++j) {
         if (j == sized)
             continue;
@@ -196,32 +204,16 @@ QRect MagneticGeometry::sizing(const std::vector<QRect>& rects, int sized, const
         // Whether a side is in reach is judged on the rectangle as snapped so far; how far an edge is, on
         // the rectangle the step proposed.
         if (r.top < s.bottom + d && r.bottom > s.top - d) {
-            if (left) {
-                if (std::abs(o.left - s.left) < d)
-                    r.left = s.left;
-                else if (std::abs(o.left - s.right) < d)
-                    r.left = s.right;
-            }
-            if (right) {
-                if (std::abs(o.right - s.left) < d)
-                    r.right = s.left;
-                else if (std::abs(o.right - s.right) < d)
-                    r.right = s.right;
-            }
+            if (left)
+                snap(o.left, s.left, s.right, r.left);
+            if (right)
+                snap(o.right, s.left, s.right, r.right);
         }
         if (r.left < s.right + d && r.right > s.left - d) {
-            if (top) {
-                if (std::abs(o.top - s.top) < d)
-                    r.top = s.top;
-                else if (std::abs(o.top - s.bottom) < d)
-                    r.top = s.bottom;
-            }
-            if (bottom) {
-                if (std::abs(o.bottom - s.top) < d)
-                    r.bottom = s.top;
-                else if (std::abs(o.bottom - s.bottom) < d)
-                    r.bottom = s.bottom;
-            }
+            if (top)
+                snap(o.top, s.top, s.bottom, r.top);
+            if (bottom)
+                snap(o.bottom, s.top, s.bottom, r.bottom);
         }
     }
     return rectOf(r);
