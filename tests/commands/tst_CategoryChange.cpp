@@ -1,11 +1,11 @@
 #include "CatalogFixture.h"
+#include "SqliteProbe.h"
 #include "commands/CategoryChange.h"
 #include "items/ItemListModel.h"
 #include "startup/StatusPanels.h"
 
 #include <QSignalSpy>
 #include <QStringList>
-#include <sqlite3.h>
 
 using namespace quillnest;
 
@@ -32,20 +32,6 @@ QStringList identifiersOf(const QList<ItemRecord>& items)
     for (const ItemRecord& item : items)
         ids.append(item.FileIndex);
     return ids;
-}
-
-// An update of one item that the catalog itself refuses, as a full disk or a damaged file would.
-void refuseUpdatesOf(const QString& catalog, const QString& fileIndex)
-{
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(catalog.toUtf8().constData(), &db), SQLITE_OK);
-    const QByteArray sql = "CREATE TRIGGER refuse BEFORE UPDATE ON FTable WHEN OLD.FileIndex = '" +
-                           fileIndex.toUtf8() + "' BEGIN SELECT RAISE(ABORT, 'update refused'); END";
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message);
-    sqlite3_free(message);
-    sqlite3_close(db);
-    QCOMPARE(rc, SQLITE_OK);
 }
 
 } // namespace
@@ -171,7 +157,8 @@ private slots:
     void aRefusedUpdateIsReportedAndTheRowsBeforeItLeave()
     {
         // The walk goes from the last row up, so rows 5 and 4 are moved before row 2 is refused.
-        refuseUpdatesOf(session().ConnString(), QStringLiteral("3#K1_"));
+        QVERIFY(test::refuseInCatalog(session().ConnString(), "UPDATE", "update refused",
+                                      QStringLiteral("3#K1_")));
         const Status status = CategoryChange::moveRows(session(), {0, 2, 3, 4}, kTarget);
         QVERIFY(!status);
         QVERIFY2(status.error().description().contains(QStringLiteral("update refused")),

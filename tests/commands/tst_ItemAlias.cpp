@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "commands/ItemAlias.h"
 #include "fileinfo/PathText.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace quillnest;
 using namespace Qt::StringLiterals;
@@ -15,20 +15,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kCategory = QStringLiteral("K7_");
-
-// Makes every later update of FTable fail inside SQLite, as a failing catalog does.
-void refuseUpdates(const QString& catalogPath)
-{
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open_v2(catalogPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
-             SQLITE_OK);
-    const int result = sqlite3_exec(db,
-                                    "CREATE TRIGGER refuse BEFORE UPDATE ON FTable "
-                                    "BEGIN SELECT RAISE(ABORT, 'updates refused'); END;",
-                                    nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QCOMPARE(result, SQLITE_OK);
-}
 
 } // namespace
 
@@ -139,7 +125,7 @@ private slots:
     {
         const ItemRecord item = itemFor(1, QStringLiteral("one"), file(QStringLiteral("one.txt")));
         catalogue({item});
-        refuseUpdates(m_fixture->session.ConnString());
+        QVERIFY(test::refuseInCatalog(m_fixture->session.ConnString(), "UPDATE", "updates refused"));
 
         const Status saved = ItemAlias::saveAlias(m_fixture->session, item.FileIndex, QStringLiteral("new"));
 
@@ -272,7 +258,7 @@ private slots:
         const ItemRecord a = itemFor(1, QStringLiteral("Report"), aPath);
         const ItemRecord b = itemFor(2, QStringLiteral("Letter"), bPath);
         catalogue({a, b});
-        refuseUpdates(m_fixture->session.ConnString());
+        QVERIFY(test::refuseInCatalog(m_fixture->session.ConnString(), "UPDATE", "updates refused"));
         m_fixture->fakes.messageBox.expect(MessageBox::Ok);
 
         ItemAlias::DefineNameAsFilename(m_fixture->ctx, m_fixture->session, {0, 1});

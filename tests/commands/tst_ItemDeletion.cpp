@@ -1,6 +1,6 @@
-#include "CatalogDatabaseTestAccess.h"
 #include "CatalogFixture.h"
 #include "EnvironmentOverride.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "commands/ItemDeletion.h"
 #include "platform/MessageBox.h"
@@ -103,11 +103,8 @@ private:
 
     void refuseDeleting(int n)
     {
-        CatalogDatabase catalog = open();
-        const QByteArray sql = "CREATE TRIGGER refuse BEFORE DELETE ON FTable WHEN old.FileIndex = '" +
-                               m_items.at(n).FileIndex.toUtf8() +
-                               "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
-        QVERIFY(test::CatalogDatabaseTestAccess::connection(catalog).execute(sql.constData()).ok());
+        QVERIFY(test::refuseInCatalog(m_fixture->session.ConnString(), "DELETE", "refused",
+                                      m_items.at(n).FileIndex));
     }
 
     void verifyQuestions(int count)

@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "commands/ItemProperties.h"
 #include "fileinfo/FileInfoText.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace quillnest;
 using namespace Qt::StringLiterals;
@@ -15,19 +15,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kCategory = u"K3_"_s;
-
-void refuseUpdates(const QString& catalogPath)
-{
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open_v2(catalogPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
-             SQLITE_OK);
-    const int result = sqlite3_exec(db,
-                                    "CREATE TRIGGER refuse BEFORE UPDATE ON FTable "
-                                    "BEGIN SELECT RAISE(ABORT, 'updates refused'); END;",
-                                    nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QCOMPARE(result, SQLITE_OK);
-}
 
 } // namespace
 
@@ -90,7 +77,7 @@ private slots:
         QVERIFY(m_fixture->open().insertItem(item));
         m_fixture->session.items().setItems({item}, kCategory);
         m_fixture->session.setDataSaved(true);
-        refuseUpdates(m_fixture->session.ConnString());
+        QVERIFY(test::refuseInCatalog(m_fixture->session.ConnString(), "UPDATE", "updates refused"));
 
         const Status saved =
             ItemProperties::save(m_fixture->session, item.FileIndex, {u"x"_s, u"/x"_s, u"y"_s, u"z"_s});

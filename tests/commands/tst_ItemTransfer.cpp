@@ -1,7 +1,7 @@
 #include "CaseBlindMount.h"
-#include "CatalogDatabaseTestAccess.h"
 #include "CatalogFixture.h"
 #include "ImmutableFile.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "commands/ItemTransfer.h"
 #include "items/ItemRecords.h"
@@ -446,15 +446,8 @@ private slots:
         const QString refused = addFile(QStringLiteral("a/two.txt"), "two");
         addFile(QStringLiteral("a/three.txt"), "three");
         listItems();
-        {
-            CatalogDatabase catalog = m_fixture->open();
-            const QString trigger =
-                QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FTable WHEN OLD.FileIndex = '%1' "
-                               "BEGIN SELECT RAISE(ABORT, 'the catalog refused'); END")
-                    .arg(refused);
-            QVERIFY(
-                test::CatalogDatabaseTestAccess::connection(catalog).execute(trigger.toUtf8().constData()));
-        }
+        QVERIFY(
+            test::refuseInCatalog(m_fixture->session.ConnString(), "UPDATE", "the catalog refused", refused));
         const QString destination = folder(QStringLiteral("dest"));
         m_fakes->folderChooser.expect(destination);
         m_fakes->messageBox.expect(MessageBox::Ok);

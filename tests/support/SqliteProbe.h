@@ -19,4 +19,28 @@ inline qint64 numberFrom(const QString& path, const char* sql)
     return number;
 }
 
+// Makes SQLite refuse, with `message`, every `operation` ("UPDATE" or "DELETE") on FTable of the catalog
+// file, or only those of the item `fileIndex`: a catalog failing in the middle of a command, as a full disk
+// or a damaged file would. True when the refusal is in place.
+inline bool refuseInCatalog(const QString& path, const char* operation, const char* message,
+                            const QString& fileIndex = {})
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    char* sql =
+        fileIndex.isEmpty()
+            ? sqlite3_mprintf("CREATE TRIGGER refuse BEFORE %s ON FTable BEGIN SELECT RAISE(ABORT, %Q); END",
+                              operation, message)
+            : sqlite3_mprintf("CREATE TRIGGER refuse BEFORE %s ON FTable WHEN OLD.FileIndex = %Q "
+                              "BEGIN SELECT RAISE(ABORT, %Q); END",
+                              operation, fileIndex.toUtf8().constData(), message);
+    const int result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_free(sql);
+    sqlite3_close(db);
+    return result == SQLITE_OK;
+}
+
 } // namespace quillnest::test

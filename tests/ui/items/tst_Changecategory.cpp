@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
+#include "SqliteProbe.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
@@ -18,7 +19,6 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <sqlite3.h>
 
 using namespace quillnest;
 
@@ -236,16 +236,8 @@ private slots:
 
     void aRefusedUpdateIsShownAndTheDialogStays()
     {
-        {
-            sqlite3* db = nullptr;
-            QCOMPARE(sqlite3_open(m_app.session->ConnString().toUtf8().constData(), &db), SQLITE_OK);
-            const int rc = sqlite3_exec(db,
-                                        "CREATE TRIGGER refuse BEFORE UPDATE ON FTable WHEN OLD.FileIndex = "
-                                        "'1#Kmusic_' BEGIN SELECT RAISE(ABORT, 'update refused'); END",
-                                        nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            QCOMPARE(rc, SQLITE_OK);
-        }
+        QVERIFY(test::refuseInCatalog(m_app.session->ConnString(), "UPDATE", "update refused",
+                                      QStringLiteral("1#Kmusic_")));
         selectRows({0, 1});
         Changecategory dialog(*m_app.context, *m_app.session, list(), m_app.window.get());
         dialog.show();
