@@ -1,6 +1,7 @@
 // The toolbar's images from the icon library: the project's own DLL/icons_all.rcc and libraries packed in
 // the test from images made for each case.
 #include "FakePlatform.h"
+#include "ImageCompare.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "startup/AppContext.h"
@@ -28,42 +29,6 @@ namespace {
 // The buttons and the place of their image in the library, as the toolbar shows them.
 const QList<std::pair<int, int>> kMapping = {{1, 1},  {2, 2}, {3, 16}, {4, 14},
                                              {6, 13}, {7, 7}, {8, 5},  {9, 9}};
-
-// A pixmap keeps its pixels premultiplied and Qt may round a channel either way on the way in, so both sides
-// are compared premultiplied with one step allowed.
-QByteArray differenceOf(const QImage& actualImage, const QImage& expectedImage)
-{
-    const QImage actual = actualImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage expected = expectedImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (actual.size() != expected.size())
-        return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height())
-            .toUtf8();
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            const QRgb a = actual.pixel(x, y);
-            const QRgb e = expected.pixel(x, y);
-            if (qAbs(qAlpha(a) - qAlpha(e)) > 1 || qAbs(qRed(a) - qRed(e)) > 1 ||
-                qAbs(qGreen(a) - qGreen(e)) > 1 || qAbs(qBlue(a) - qBlue(e)) > 1)
-                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(a, 8, 16, QLatin1Char('0'))
-                    .arg(e, 8, 16, QLatin1Char('0'))
-                    .toUtf8();
-        }
-    }
-    return {};
-}
-
-#define COMPARE_IMAGES(actual, expected)                                                                     \
-    do {                                                                                                     \
-        const QByteArray difference = differenceOf((actual), (expected));                                    \
-        QVERIFY2(difference.isEmpty(), difference.constData());                                              \
-    } while (false)
 
 QString sourceImage(int number)
 {
