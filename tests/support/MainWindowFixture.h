@@ -4,6 +4,7 @@
 #include "TestPaths.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/DataFiles.h"
 #include "startup/Startup.h"
 #include "ui/mainwindow/MainForm.h"
 
@@ -65,6 +66,8 @@ struct MainWindowFixture
             return false;
         }
         session = std::make_unique<CatalogSession>();
+        // The fresh working catalog the start-up made, as Main hands it to the session.
+        session->setConnString(DataFiles::workingCatalog(context->DataPath));
         return true;
     }
 

@@ -5,7 +5,6 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/DataFiles.h"
 #include "storage/CatalogDatabase.h"
 #include "ui/items/Changecategory.h"
 #include "ui/mainwindow/MainForm.h"
@@ -105,7 +104,6 @@ private slots:
     void init()
     {
         QVERIFY(m_app.start());
-        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         const QString top = CategoryTreeModel::topLevelParent();
         // Photos is added before Music but moved below Live, so a node comes before its parent in the order
         // the nodes were added.

@@ -4,7 +4,6 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/DataFiles.h"
 #include "startup/LongCommandHold.h"
 #include "storage/CatalogDatabase.h"
 #include "ui/items/CommentMenu.h"
@@ -89,7 +88,6 @@ private:
     {
         QVERIFY(m_app.start());
         m_app.context->CurrentLanguage = language;
-        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         {
             Result<CatalogDatabase> catalog =
                 CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);

@@ -8,7 +8,6 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/DataFiles.h"
 #include "storage/CatalogDatabase.h"
 #include "ui/items/FilePropterty.h"
 #include "ui/language/LocaleFont.h"
@@ -74,10 +73,6 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_app.start());
         m_app.context->CurrentLanguage = u"English"_s;
-        const QString working = m_dir->filePath(u"working.dat"_s);
-        QVERIFY(QFile::copy(DataFiles::templateSource(m_app.context->ProgramFolder), working));
-        QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
-        m_app.session->setConnString(working);
         m_folder = m_dir->filePath(u"files"_s) + QDir::separator();
         QVERIFY(QDir().mkpath(m_folder));
         test::writeBytes(m_folder + u"report.txt"_s, QByteArray(2000, 'r'));

@@ -5,7 +5,6 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/DataFiles.h"
 #include "storage/CatalogDatabase.h"
 #include "ui/items/FileRename.h"
 #include "ui/mainwindow/MainForm.h"
@@ -67,10 +66,6 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_app.start());
         m_app.context->CurrentLanguage = u"English"_s;
-        const QString working = m_dir->filePath(u"working.dat"_s);
-        QVERIFY(QFile::copy(DataFiles::templateSource(m_app.context->ProgramFolder), working));
-        QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
-        m_app.session->setConnString(working);
         m_items = {
             {kCategory, u"1#K2_"_s, u"first"_s, u"a.txt"_s, u"/data/a.txt"_s, u"t1"_s, u"c1"_s},
             {kCategory, u"2#K2_"_s, u"  second <b>"_s, u"b.txt"_s, u"/data/b.txt"_s, u"t2"_s, u"c2"_s}};

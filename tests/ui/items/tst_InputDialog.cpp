@@ -7,7 +7,6 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/DataFiles.h"
 #include "storage/CatalogDatabase.h"
 #include "ui/items/InputDialog.h"
 #include "ui/mainwindow/MainForm.h"
@@ -90,10 +89,6 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_app.start());
         m_app.context->CurrentLanguage = QStringLiteral("English");
-        const QString working = m_dir->filePath(QStringLiteral("working.dat"));
-        QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), working));
-        QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
-        m_app.session->setConnString(working);
         m_app.session->panels().setText(StatusPanels::CategoryKey, kKey);
         m_app.fakes->clock.set(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
     }

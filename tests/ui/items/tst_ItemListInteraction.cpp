@@ -5,7 +5,6 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/DataFiles.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenus.h"
@@ -186,7 +185,6 @@ private slots:
 
     void filesDroppedOnTheListComeIn()
     {
-        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         m_app.session->panels().setText(StatusPanels::CategoryKey, QStringLiteral("K1_"));
         m_app.session->items().setItems(m_app.session->items().items(), QStringLiteral("K1_"));
         QMimeData data;

@@ -6,7 +6,6 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/DataFiles.h"
 #include "storage/CatalogDatabase.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenus.h"
@@ -41,7 +40,6 @@ private slots:
         m_files = m_app.appData() + QStringLiteral("/files/");
         QDir().mkpath(m_files + QStringLiteral("dest"));
         QVERIFY(m_app.start());
-        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         {
             Result<CatalogDatabase> catalog =
                 CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);

@@ -3,7 +3,6 @@
 #include "items/ItemRecords.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/DataFiles.h"
 #include "storage/CatalogDatabase.h"
 #include "tree/CategoryTreeModel.h"
 #include "ui/items/ItemListInteraction.h"
@@ -43,7 +42,6 @@ private slots:
     void init()
     {
         QVERIFY(m_app.start());
-        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         // Music > Live > Encores, and Photos beside Music.
         QVERIFY(tree()
                     .appendNode(CategoryTreeModel::topLevelParent(), QStringLiteral("Kmusic_"),

@@ -3,7 +3,6 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/DataFiles.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenuTable.h"
 #include "ui/tree/CategoryTreeInteraction.h"
@@ -47,7 +46,6 @@ private slots:
     void init()
     {
         QVERIFY(m_app.start());
-        m_app.session->setConnString(DataFiles::workingCatalog(m_app.context->DataPath));
         const QString top = CategoryTreeModel::topLevelParent();
         // Added as Reports, Old reports (deep below Archive, collapsed), Photos, then Report <b> put first on
         // screen as an "Add First Sibling" does.
