@@ -6,7 +6,6 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "ui/language/ReadLanguage.h"
-#include "ui/mainwindow/MainForm.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -96,9 +95,10 @@ Changecategory::Changecategory(AppContext& context, CatalogSession& session, QAb
     fillTree();
 }
 
-void Changecategory::changeCategory(MainForm& window)
+void Changecategory::changeCategory(AppContext& context, CatalogSession& session, QAbstractItemView* list,
+                                    QWidget* parent)
 {
-    Changecategory dialog(window.context(), window.session(), window.list(), &window);
+    Changecategory dialog(context, session, list, parent);
     dialog.exec();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/app/UnloadAllWindows.h"
 #include "ui/common/CTooltip.h"
 #include "ui/common/Icons.h"
+#include "ui/common/Twips.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/common/cMagneticWnd.h"
 #include "ui/items/ItemIconDelegate.h"
@@ -35,6 +36,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -55,8 +57,8 @@ MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent
     m_menus = std::make_unique<MainMenus>(this);
     buildPanes();
     buildStatusBar();
-    m_categoryInteraction = new CategoryTreeInteraction(*this);
-    m_itemInteraction = new ItemListInteraction(*this);
+    m_categoryInteraction = new CategoryTreeInteraction(m_context, m_session, *this, m_tree);
+    m_itemInteraction = new ItemListInteraction(m_context, m_session, *this, m_list);
     connectMenus();
 
     const double factor = twipsToPixels();
@@ -102,8 +104,8 @@ void MainForm::buildPanes()
     // Text1 holds the keyboard focus when neither pane should have it; it hides behind the tree.
     m_focusHolder = new QLineEdit(client);
     m_focusHolder->setObjectName(QStringLiteral("Text1"));
-    m_focusHolder->setGeometry(0, 0, MainLayout::toPixels(105, logicalDpiX()),
-                               MainLayout::toPixels(180, logicalDpiX()));
+    m_focusHolder->setGeometry(0, 0, Twips::toPixels(105, logicalDpiX()),
+                               Twips::toPixels(180, logicalDpiX()));
     m_focusHolder->setFrame(false);
 
     m_tree = new QTreeView(client);
@@ -165,8 +167,8 @@ void MainForm::buildStatusBar()
         m_panels[i] = panel;
     }
     // The first panel takes all the width the other two leave.
-    m_panels[StatusPanels::CategoryKey]->setMinimumWidth(MainLayout::toPixels(2400, logicalDpiX()));
-    m_panels[StatusPanels::ObjectCount]->setMinimumWidth(MainLayout::toPixels(1440, logicalDpiX()));
+    m_panels[StatusPanels::CategoryKey]->setMinimumWidth(Twips::toPixels(2400, logicalDpiX()));
+    m_panels[StatusPanels::ObjectCount]->setMinimumWidth(Twips::toPixels(1440, logicalDpiX()));
     statusBar()->addWidget(m_panels[StatusPanels::CategoryPath], 1);
     statusBar()->addWidget(m_panels[StatusPanels::CategoryKey]);
     statusBar()->addWidget(m_panels[StatusPanels::ObjectCount]);
@@ -329,6 +331,29 @@ void MainForm::onFocusChanged(QWidget* now)
             return;
         }
     }
+}
+
+bool MainForm::dragAndDropEnabled() const
+{
+    const QAction* entry = m_menus->action(QLatin1String(kDragAndDropEntry));
+    return entry && entry->isChecked();
+}
+
+bool MainForm::isEntryEnabled(const QString& name) const
+{
+    const QAction* entry = m_menus->action(name);
+    return entry && entry->isEnabled();
+}
+
+void MainForm::setItemCommandsEnabled(bool enabled)
+{
+    m_menus->setItemCommandsEnabled(enabled);
+}
+
+void MainForm::popupMenu(const QString& name, const QPoint& globalPosition)
+{
+    if (QMenu* menu = m_menus->menu(name))
+        menu->popup(globalPosition);
 }
 
 void MainForm::registerToolWindow(int entry, QWidget* window)

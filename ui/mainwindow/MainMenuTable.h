@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/CommandNames.h"
+
 #include <QStringList>
 #include <span>
 
@@ -49,10 +51,8 @@ struct ToolbarButtonRow
     bool itemCommand;
 };
 
-// Commands that have no menu entry but are run by name like the menu's: from a toolbar button or a key.
-inline constexpr const char* kFindInItemsCommand = "findInItems";
-inline constexpr const char* kFindInCategoriesCommand = "findInCategories";
-inline constexpr const char* kStartCategoryRenameCommand = "startCategoryRename";
+// The Category menu's check mark "Enabled drag and drop": categories may be dragged onto each other.
+inline constexpr const char* kDragAndDropEntry = "meu_aa";
 
 std::span<const MainMenuRow> mainMenuRows();
 std::span<const ToolbarButtonRow> toolbarButtonRows();
