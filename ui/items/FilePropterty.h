@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fileinfo/MachineReachability.h"
-#include "items/ItemRecord.h"
+#include "storage/ItemRecord.h"
 
 #include <QDialog>
 #include <QString>
