@@ -7,13 +7,13 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "ui/common/OkCancelRow.h"
 #include "ui/language/LocaleFont.h"
 #include "ui/language/ReadLanguage.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QModelIndex>
@@ -95,25 +95,16 @@ FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const
     m_identifier->setTextFormat(Qt::PlainText);
     m_identifier->setVisible(false);
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("Command2_0"));
-    m_ok->setProperty(kLanguageTag, QStringLiteral("1"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("Command2_1"));
-    m_cancel->setProperty(kLanguageTag, QStringLiteral("2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    const OkCancelRow buttons(this, QStringLiteral("Command2"));
+    m_ok = buttons.ok();
+    m_cancel = buttons.cancel();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout());
 
     connect(m_browse, &QPushButton::clicked, this, &FilePropterty::browse);
     connect(m_ok, &QPushButton::clicked, this, &FilePropterty::save);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ReadLanguage(this, m_context);
     ApplyLocaleFont(m_fields[FileNameField]);
