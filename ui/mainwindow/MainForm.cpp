@@ -81,7 +81,7 @@ MainForm::~MainForm()
 void MainForm::writeListState()
 {
     ColumnSettings::write(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
-                          m_menus->action(QStringLiteral("meu_aa")));
+                          m_menus->action(QLatin1String(kDragAndDropEntry)));
 }
 
 QWidget* MainForm::focusHolder() const
@@ -254,19 +254,17 @@ void MainForm::load()
     m_columnSorting = new ColumnSorting(m_list, m_session, m_context.ProgramFolder, this);
     m_itemDragToList = false;
     m_itemDragToTree = false;
-    for (int index = 6; index <= 9; ++index) {
-        if (QAction* button = m_menus->toolbarButton(index))
-            button->setEnabled(false);
-    }
-    for (int index : {1, 2, 3, 4, 6, 7, 8, 9})
-        m_menus->setToolbarIcon(index, Icons::toolbar(index));
+    // The window opens with no item selected.
+    m_menus->setItemCommandsEnabled(false);
+    for (const ToolbarButtonRow& row : toolbarButtonRows())
+        m_menus->setToolbarIcon(row.index, Icons::toolbar(row.index));
     // The design-time images stay when the library is missing.
     GetIconsFromLibrary(DataFiles::iconLibrary(m_context.ProgramFolder));
     m_itemTip = std::make_unique<CTooltip>();
     m_itemTip->setStyle(CTooltip::kBalloonStyle);
     m_itemTip->setIcon(CTooltip::kInformationIcon);
     ColumnSettings::read(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
-                         m_menus->action(QStringLiteral("meu_aa")));
+                         m_menus->action(QLatin1String(kDragAndDropEntry)));
     if (QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo")))
         m_showItemInfoOn = showInfo->isChecked();
     setWindowTitle(m_context.ProductName + QLatin1Char(' ') + m_context.ProductEdition);

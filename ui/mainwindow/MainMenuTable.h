@@ -54,6 +54,17 @@ struct ToolbarButtonRow
 // The Category menu's check mark "Enabled drag and drop": categories may be dragged onto each other.
 inline constexpr const char* kDragAndDropEntry = "meu_aa";
 
+// The toolbar's buttons by their numbers, which name them ("Toolbar1_<n>") in the window and its files.
+inline constexpr int kAddButton = 1;
+inline constexpr int kRenameButton = 2;
+inline constexpr int kDeleteButton = 3;
+inline constexpr int kFindButton = 4;
+inline constexpr int kToolbarSeparator = 5;
+inline constexpr int kOpenFileButton = 6;
+inline constexpr int kDestinationButton = 7;
+inline constexpr int kPropertiesButton = 8;
+inline constexpr int kCopyToButton = 9;
+
 std::span<const MainMenuRow> mainMenuRows();
 std::span<const ToolbarButtonRow> toolbarButtonRows();
 // The row of toolbar button 1 to 9; nullptr for any other number and for the separator (5).

@@ -9,6 +9,7 @@
 #include "startup/CatalogSession.h"
 #include "startup/LongCommandHold.h"
 #include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
 
 #include <QAccessible>
@@ -70,7 +71,7 @@ private slots:
         for (int index = 1; index <= 9; ++index) {
             if (index == 5)
                 continue;
-            QCOMPARE(window.menus().toolbarButton(index)->isEnabled(), index < 5);
+            QCOMPARE(window.menus().toolbarButton(index)->isEnabled(), index < kToolbarSeparator);
         }
         QVERIFY(!window.windowIcon().isNull());
 
@@ -120,7 +121,7 @@ private slots:
         QCOMPARE(window.list()->columnWidth(1), int(std::lround(twips * window.twipsToPixels())));
         QCOMPARE(entry(window, "meu_ShowItemInfo")->isChecked(), checked);
         QCOMPARE(window.showItemInfoOn(), checked);
-        QVERIFY(entry(window, "meu_aa")->isChecked());
+        QVERIFY(entry(window, kDragAndDropEntry)->isChecked());
     }
 
     void closingWritesTheSettingsAndAsksToSave_data()
@@ -299,8 +300,8 @@ private slots:
     {
         MainForm window(*m_app.context, *m_app.session);
         m_app.session->setDataSaved(true);
-        entry(window, "meu_aa")->trigger();
-        QVERIFY(entry(window, "meu_aa")->isChecked());
+        entry(window, kDragAndDropEntry)->trigger();
+        QVERIFY(entry(window, kDragAndDropEntry)->isChecked());
         QVERIFY(!m_app.session->DataSaved());
         m_app.session->setDataSaved(true);
     }
@@ -309,7 +310,7 @@ private slots:
     {
         MainForm window(*m_app.context, *m_app.session);
         m_app.session->setDataSaved(true);
-        window.menus().toolbarButton(2)->trigger();
+        window.menus().toolbarButton(kRenameButton)->trigger();
         QVERIFY(!m_app.session->DataSaved());
     }
 
