@@ -10,10 +10,10 @@
 #include "startup/CatalogSession.h"
 #include "ui/items/Changecategory.h"
 #include "ui/items/CommentMenu.h"
-#include "ui/items/FilePropterty.h"
 #include "ui/items/FileRename.h"
 #include "ui/items/InputDialog.h"
 #include "ui/items/ItemListInteraction.h"
+#include "ui/items/ItemPropertiesDialog.h"
 #include "ui/items/ListFind.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenuTable.h"
@@ -76,7 +76,8 @@ void ListMenuCommands::wire(MainForm& window)
         ItemAlias::DefineNameAsFilename(context, session, rows);
     });
     (void)window.setCommand(QStringLiteral("meu_Properties"), [&] {
-        FilePropterty::editProperties(context, session, window.itemInteraction().selectedRow(), &window);
+        ItemPropertiesDialog::editProperties(context, session, window.itemInteraction().selectedRow(),
+                                             &window);
     });
 
     // Change category and the two find windows.

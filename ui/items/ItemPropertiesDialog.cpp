@@ -1,4 +1,4 @@
-#include "ui/items/FilePropterty.h"
+#include "ui/items/ItemPropertiesDialog.h"
 
 #include "commands/ItemProperties.h"
 #include "fileinfo/PathText.h"
@@ -32,7 +32,7 @@ struct FieldLabel
     const char* caption;
     const char* tag;
 };
-constexpr FieldLabel kFieldLabels[FilePropterty::kFieldCount] = {
+constexpr FieldLabel kFieldLabels[ItemPropertiesDialog::kFieldCount] = {
     {"File Name:", "3"}, {"Local File:", "4"}, {"Size:", "5"}, {"Insert time:", "7"}};
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const char* tag,
@@ -48,8 +48,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 
 } // namespace
 
-FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const ItemRecord& item,
-                             int hintRow, QWidget* parent)
+ItemPropertiesDialog::ItemPropertiesDialog(AppContext& context, CatalogSession& session,
+                                           const ItemRecord& item, int hintRow, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
     , m_session(session)
@@ -58,6 +58,7 @@ FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const
     , m_itemPath(item.LocalFile)
     , m_hintRow(hintRow)
 {
+    // The language files' section for this dialog is named after it.
     setObjectName(QStringLiteral("FilePropterty"));
     setWindowTitle(QStringLiteral("Propterties"));
     setModal(true);
@@ -103,8 +104,8 @@ FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const
     layout->addLayout(grid);
     layout->addLayout(buttons.layout());
 
-    connect(m_browse, &QPushButton::clicked, this, &FilePropterty::browse);
-    connect(m_ok, &QPushButton::clicked, this, &FilePropterty::save);
+    connect(m_browse, &QPushButton::clicked, this, &ItemPropertiesDialog::browse);
+    connect(m_ok, &QPushButton::clicked, this, &ItemPropertiesDialog::save);
 
     ReadLanguage(this, m_context);
     ApplyLocaleFont(m_fields[FileNameField]);
@@ -114,24 +115,24 @@ FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const
     m_comment->setPlainText(item.Comment);
 }
 
-void FilePropterty::editProperties(AppContext& context, CatalogSession& session,
-                                   const QModelIndex& selectedRow, QWidget* parent)
+void ItemPropertiesDialog::editProperties(AppContext& context, CatalogSession& session,
+                                          const QModelIndex& selectedRow, QWidget* parent)
 {
     const ItemListModel& items = session.items();
     if (!selectedRow.isValid() || selectedRow.row() >= items.rowCount())
         return;
-    FilePropterty dialog(context, session, items.item(selectedRow.row()), selectedRow.row(), parent);
+    ItemPropertiesDialog dialog(context, session, items.item(selectedRow.row()), selectedRow.row(), parent);
     dialog.exec();
 }
 
-bool FilePropterty::event(QEvent* event)
+bool ItemPropertiesDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         refreshFileBoxes();
     return QDialog::event(event);
 }
 
-bool FilePropterty::eventFilter(QObject* watched, QEvent* event)
+bool ItemPropertiesDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched)) {
@@ -144,13 +145,13 @@ bool FilePropterty::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void FilePropterty::refreshFileBoxes()
+void ItemPropertiesDialog::refreshFileBoxes()
 {
     m_fields[SizeField]->setText(ItemProperties::sizeTextOf(m_itemPath, m_machines));
     m_fields[FolderField]->setText(ItemProperties::folderTextOf(m_itemPath));
 }
 
-void FilePropterty::browse()
+void ItemPropertiesDialog::browse()
 {
     if (m_context.platform.fileDialog == nullptr)
         return;
@@ -165,7 +166,7 @@ void FilePropterty::browse()
     refreshFileBoxes();
 }
 
-void FilePropterty::save()
+void ItemPropertiesDialog::save()
 {
     const ItemProperties::Values values{m_fields[FileNameField]->text(), m_itemPath,
                                         m_fields[InsertTimeField]->text(), m_comment->toPlainText()};
