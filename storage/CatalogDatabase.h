@@ -27,7 +27,7 @@ namespace test {
 struct CatalogDatabaseTestAccess;
 }
 
-// A catalog file opened for one command, with every statement the program issues as a named operation.
+// A catalog file opened for one command, with every statement the program runs as a named operation.
 // Every value, program-made keys and identifiers too, is a bound parameter.
 //
 // Each statement takes effect on its own, unless a CatalogBatch is alive: then the statements run in one
