@@ -92,6 +92,8 @@ FindWindow* FindWindow::openWindow(AppContext& context, MainWindowServices& wind
         (void)window.magneticWindows().AddWindow(finder, window.mainWidget());
     }
     finder->show();
+    // Centred on the whole screen, a panel may cover it; and its frame is known only once it is shown.
+    WindowHelpers::KeepOnScreen(finder);
     finder->raise();
     finder->activateWindow();
     finder->m_text->setFocus();

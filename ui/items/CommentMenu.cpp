@@ -2,6 +2,7 @@
 
 #include "startup/AppContext.h"
 #include "ui/common/MainWindowServices.h"
+#include "ui/common/WindowHelpers.h"
 #include "ui/items/CommentWindow.h"
 #include "ui/items/ItemListInteraction.h"
 
@@ -52,6 +53,8 @@ void CommentMenu::open()
     m_context.ToolWindowOpen[AppContext::CommentWindow] = true;
     m_window.registerToolWindow(AppContext::CommentWindow, m_comment);
     m_comment->show();
+    // Its frame is known only now; placed without it, the frame's edge could stick out of the screen.
+    WindowHelpers::KeepOnScreen(m_comment);
 }
 
 void CommentMenu::unloaded()

@@ -8,6 +8,7 @@
 #include "startup/CatalogSession.h"
 #include "ui/common/MainWindowServices.h"
 #include "ui/common/Twips.h"
+#include "ui/common/WindowHelpers.h"
 #include "ui/common/cMagneticWnd.h"
 #include "ui/language/ReadLanguage.h"
 
@@ -67,10 +68,16 @@ CommentWindow::CommentWindow(AppContext& context, CatalogSession& session, MainW
     connect(&items, &QAbstractItemModel::rowsRemoved, this, &CommentWindow::itemRowsRemoved);
 
     ReadLanguage(this, m_context);
+    // On a narrow screen the right-hand place beside the main window is partly off screen, its buttons
+    // out of reach.
     QWidget* main = m_window.mainWidget();
-    const QRect frame = main->frameGeometry();
-    move(frame.x() + frame.width(), frame.y());
-    // Placed flush with the main window, so it is glued to it from the start.
+    const QRect frame = frameGeometry();
+    const QRect place =
+        WindowHelpers::besideWindow(frame.size(), main->frameGeometry(), WindowHelpers::availableArea(main));
+    if (place.size() != frame.size())
+        resize(size() - (frame.size() - place.size()));
+    move(place.topLeft());
+    // Placed flush with the main window where there is room, so it is glued to it from the start.
     (void)m_window.magneticWindows().AddWindow(this, main);
 }
 
