@@ -9,6 +9,7 @@
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
+#include "ui/tree/CategoryDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,15 +209,10 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
     drop->setDropAction(category ? Qt::MoveAction : Qt::CopyAction);
     drop->accept();
     if (event->type() != QEvent::Drop) {
-        if (m_dropHighlight.isValid() && m_dropHighlight != target)
-            m_tree->selectionModel()->select(m_dropHighlight, QItemSelectionModel::Deselect);
-        m_dropHighlight = target;
-        if (target.isValid()) {
-            m_tree->selectionModel()->select(target, QItemSelectionModel::Select);
-            // A category hovered over opens, so a drop can reach the categories below it.
-            if (!category)
-                m_tree->expand(target);
-        }
+        showDropHighlight(target);
+        // A category hovered over opens, so a drop can reach the categories below it.
+        if (target.isValid() && !category)
+            m_tree->expand(target);
         return true;
     }
     clearDropHighlight();
@@ -244,11 +240,26 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
     return true;
 }
 
+void CategoryTreeInteraction::showDropHighlight(const QModelIndex& node)
+{
+    // The highlight is the delegate's, never the tree's selection: a drop onto the selected category leaves
+    // it selected, so the category commands still act on it.
+    auto* delegate = qobject_cast<CategoryDelegate*>(m_tree->itemDelegate());
+    if (delegate == nullptr)
+        return;
+    const QModelIndex before = delegate->dropTarget();
+    if (before == node)
+        return;
+    delegate->setDropTarget(node);
+    if (before.isValid())
+        m_tree->update(before);
+    if (node.isValid())
+        m_tree->update(node);
+}
+
 void CategoryTreeInteraction::clearDropHighlight()
 {
-    if (m_dropHighlight.isValid())
-        m_tree->selectionModel()->select(m_dropHighlight, QItemSelectionModel::Deselect);
-    m_dropHighlight = QModelIndex();
+    showDropHighlight(QModelIndex());
 }
 
 } // namespace quillnest
