@@ -91,12 +91,22 @@ bool CategoryTreeInteraction::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_tree && event->type() == QEvent::KeyPress)
         return keyPressed(static_cast<QKeyEvent*>(event));
     if (watched == m_viewport) {
+        // A press during a long command would make another category current under the running one.
+        const bool held = m_window.session().commandsHeld();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+            if (held)
+                return true;
             mousePressed(static_cast<QMouseEvent*>(event));
             break;
         case QEvent::MouseButtonRelease:
+            if (held)
+                return true;
             mouseReleased(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (held)
+                return true;
             break;
         case QEvent::MouseMove:
             mouseMoved(static_cast<QMouseEvent*>(event));
