@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -211,6 +212,10 @@ private slots:
         QVERIFY(m_app.window->runCommand(QStringLiteral("meu_AddChild")));
         QCOMPARE(tree().rowCount(node("Kmusic_")), 2);
         QCOMPARE(tree().textOf(tree().index(1, 0, node("Kmusic_"))), QStringLiteral("New Category "));
+        // The new category's name editor goes without a rename, before the window does.
+        auto* editor = m_app.window->tree()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
     }
 
     // Panel 1 follows the current category when it moves with a dragged one; panel 3 counts the list.
