@@ -28,6 +28,7 @@
 #include "ui/mainwindow/SplitterBar.h"
 #include "ui/tree/CategoryDelegate.h"
 #include "ui/tree/CategoryTreeInteraction.h"
+#include "ui/tree/EmptyTreeHint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +115,7 @@ void MainForm::buildPanes()
     m_tree->setModel(&m_session.tree());
     m_categoryDelegate = new CategoryDelegate(m_tree);
     m_tree->setItemDelegate(m_categoryDelegate);
+    new EmptyTreeHint(m_tree);
 
     m_splitter = new SplitterBar(client);
     m_splitter->setObjectName(QStringLiteral("Picture1"));
