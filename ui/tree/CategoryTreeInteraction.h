@@ -52,6 +52,7 @@ private:
     void mouseReleased(QMouseEvent* event);
     void mouseMoved(QMouseEvent* event);
     bool dragEvent(QEvent* event);
+    void showDropHighlight(const QModelIndex& node);
     void clearDropHighlight();
 
     AppContext& m_context;
@@ -61,7 +62,6 @@ private:
     QWidget* m_viewport;
     QPersistentModelIndex m_clickedNode;
     QPersistentModelIndex m_pressedNode;
-    QPersistentModelIndex m_dropHighlight;
     QPoint m_pressPosition;
     bool m_quiet = false;
 };
