@@ -11,6 +11,7 @@
 #include "platform/WaitCursor.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/LongCommandHold.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,15 +43,10 @@ FolderImport::FolderImport(const AppContext& ctx, CatalogSession& session)
 
 FolderImport::~FolderImport() = default;
 
-FolderImport::Outcome FolderImport::AddDirectory(const QModelIndex& selected,
-                                                 const std::function<void(bool enabled)>& setControlsEnabled)
+FolderImport::Outcome FolderImport::AddDirectory(const QModelIndex& selected)
 {
     const QString keptText = m_session.panels().text(StatusPanels::CategoryPath);
-    if (setControlsEnabled)
-        setControlsEnabled(false);
     const auto restore = qScopeGuard([&] {
-        if (setControlsEnabled)
-            setControlsEnabled(true);
         m_session.setDataSaved(false);
         m_session.panels().setText(StatusPanels::CategoryPath, keptText);
     });
@@ -70,17 +66,31 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     m_outcome = {};
     m_stopped = false;
     m_visited.clear();
+    bool walked = false;
+    {
+        // Window events run between the folders: nothing may change the tree or the list meanwhile.
+        LongCommandHold hold(m_session);
+        walked = walk(chosen, selected);
+    }
+    // The progress is gone before its answer shows.
+    if (walked)
+        finishMessage();
+    return m_outcome;
+}
+
+bool FolderImport::walk(const QString& chosen, const QModelIndex& selected)
+{
     const QString folder = PathText::withTrailingSeparator(chosen);
     Result<FolderListing> listing = FolderListing::read(folder);
     if (!listing) {
         report(kAddDirectoryError, listing.error());
-        return m_outcome;
+        return false;
     }
     Result<CatalogDatabase> catalog =
         CatalogDatabase::open(m_session.ConnString(), CatalogDatabase::Durability::Scratch);
     if (!catalog) {
         report(kAddDirectoryError, catalog.error());
-        return m_outcome;
+        return false;
     }
     m_catalog.emplace(std::move(catalog).value());
     const auto closeCatalog = qScopeGuard([this] {
@@ -91,7 +101,7 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     Result<ItemNumbers> numbers = ItemNumbers::read(*m_catalog);
     if (!numbers) {
         report(kAddDirectoryError, numbers.error());
-        return m_outcome;
+        return false;
     }
     m_numbers.emplace(std::move(numbers).value());
 
@@ -99,14 +109,16 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     const QString key = m_session.keys().GetNextKey(m_ctx, tree);
     if (key.isEmpty()) {
         report(kAddDirectoryError, Error::invalidArgument());
-        return m_outcome;
+        return false;
     }
     const bool asChild =
         !tree.isEmpty() && !m_session.panels().currentCategory().isEmpty() && selected.isValid();
     if (!tree.insertNode(asChild ? selected : QModelIndex(), -1, key, categoryNameOf(folder)).isValid()) {
         report(kAddDirectoryError, Error::invalidArgument());
-        return m_outcome;
+        return false;
     }
+    // A close asked for from here on asks about the categories added.
+    m_session.setDataSaved(false);
     m_outcome.key = key;
     m_outcome.categories = 1;
     m_outcome.skipped = listing->skipped;
@@ -124,7 +136,7 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     m_batch.emplace(*m_catalog);
     m_rowsInBatch = 0;
     if (!insertFiles(folder, listing->files, key, 0, ItemRecords::InsertTime(m_ctx), kAddDirectoryError))
-        return m_outcome;
+        return false;
 
     std::vector<Run> pending{Run{folder, key, listing->folders, 0}};
     while (!pending.empty() && !m_stopped) {
@@ -140,9 +152,7 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     }
     if (busy != nullptr && !m_outcome.canceled)
         busy->setValue(m_branches);
-    if (!m_stopped)
-        finishMessage();
-    return m_outcome;
+    return !m_stopped;
 }
 
 std::vector<FolderImport::Run> FolderImport::SSplitNode(const Run& run)

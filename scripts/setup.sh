@@ -38,10 +38,13 @@ quillnest_install_packages() {
     apt-get install -y -q --no-install-recommends $missing || return 1
 }
 
-# Configures and builds one tree: quillnest_build DIR BUILD_TYPE [extra cmake args...]
+# Configures and builds one tree: quillnest_build DIR BUILD_TYPE [extra cmake args...]. With QUILLNEST_TARGET
+# set, only that target and what it depends on are built.
 quillnest_build() {
     local dir=$1 type=$2
     shift 2
+    local target=()
+    [ -n "${QUILLNEST_TARGET:-}" ] && target=(--target "$QUILLNEST_TARGET")
     cmake -S "$QUILLNEST_ROOT" -B "$QUILLNEST_ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" || return 1
-    cmake --build "$QUILLNEST_ROOT/$dir" -j "$(nproc)" || return 1
+    cmake --build "$QUILLNEST_ROOT/$dir" -j "$(nproc)" "${target[@]}" || return 1
 }

@@ -89,10 +89,8 @@ Status TreeStore::loadNeverSaved(const QString& slot)
     return {};
 }
 
-bool TreeStore::SaveData(const QString& fileName, const std::function<void()>& writeListState)
+bool TreeStore::SaveData(const QString& fileName)
 {
-    if (writeListState)
-        writeListState();
     const int answer =
         Messages::show(m_context, kConfirmSaveMessage,
                        QStringLiteral("All records in your Database will be Replaced, Are you sure?"),

@@ -87,8 +87,13 @@ void QtBusy::finish()
         return;
     QProgressDialog* dialog = m_dialog;
     m_dialog = nullptr;
+    // A run shorter than the show delay leaves the dialog's show timer running, and hide() does not stop it.
+    // The dialog is deleted only once control is back in the loop that ran the command, so the timer would
+    // fire inside the message box that reports the run and bring the dialog up over it, keyboard and all.
+    // reset() stops that timer.
+    dialog->reset();
     dialog->hide();
-    // Its own events (the show timer among them) may still be queued.
+    // Its own events may still be queued.
     dialog->deleteLater();
 }
 

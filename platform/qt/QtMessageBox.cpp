@@ -1,5 +1,8 @@
 #include "platform/qt/QtMessageBox.h"
 
+#include <QPushButton>
+#include <QTimer>
+
 namespace quillnest {
 
 namespace {
@@ -56,6 +59,12 @@ QMessageBox::StandardButton QtMessageBox::escapeButtonFor(int style)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton QtMessageBox::defaultButtonFor(int style)
+{
+    const QMessageBox::StandardButtons buttons = buttonsFor(style);
+    return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+}
+
 int QtMessageBox::answerFor(QMessageBox::StandardButton button, int style)
 {
     if (button == QMessageBox::NoButton)
@@ -78,6 +87,16 @@ int QtMessageBox::show(const QString& text, int style, const QString& title)
     // Texts carry file names, paths and the user's own words: shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(escapeButtonFor(style));
+    box.setDefaultButton(defaultButtonFor(style));
+    // The box often ends a long command, shown while the window that ran it still holds the activation (or a
+    // progress dialog just went): it is brought in front with the keyboard on its default button once its
+    // loop runs, so Enter answers it.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+        if (QPushButton* button = box.defaultButton())
+            button->setFocus(Qt::ActiveWindowFocusReason);
+    });
     box.exec();
     return answerFor(box.standardButton(box.clickedButton()), style);
 }

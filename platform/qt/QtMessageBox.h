@@ -22,6 +22,8 @@ public:
     static QMessageBox::Icon iconFor(int style);
     // The button that Escape and the window's close button press.
     static QMessageBox::StandardButton escapeButtonFor(int style);
+    // The button that Enter presses: the first one, OK or Yes.
+    static QMessageBox::StandardButton defaultButtonFor(int style);
     // The answer for the pressed button; NoButton (the box went away without one) counts as Escape.
     static int answerFor(QMessageBox::StandardButton button, int style);
 

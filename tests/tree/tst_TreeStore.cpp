@@ -226,12 +226,10 @@ private slots:
         addItems(m_working, QStringLiteral("A11_"), 3);
         setScreen();
         const QList<TreeRow> saved = tree().rowsDepthFirst();
-        int listStateWrites = 0;
         confirmSave();
 
-        QVERIFY(store().SaveData(slotName(2), [&] { ++listStateWrites; }));
+        QVERIFY(store().SaveData(slotName(2)));
 
-        QCOMPARE(listStateWrites, 1);
         verifyConfirmation(m_fakes->messageBox.last());
         QVERIFY(m_session->DataSaved());
         QCOMPARE(m_session->panels().text(StatusPanels::CategoryPath),
@@ -290,19 +288,17 @@ private slots:
         QVERIFY(m_session->DataSaved());
     }
 
-    void cancelChangesNothingButTheListState()
+    void cancelChangesNothing()
     {
         buildTwoRoots();
         addItems(m_working, QStringLiteral("A_"), 2);
         writeBytes(slot(1), readBytes(DataFiles::templateCopy(m_context->DataPath)));
         const QByteArray workingBefore = readBytes(m_working);
         const QByteArray slotBefore = readBytes(slot(1));
-        int listStateWrites = 0;
         m_fakes->messageBox.expect(MessageBox::Cancel);
 
-        QVERIFY(!store().SaveData(slotName(1), [&] { ++listStateWrites; }));
+        QVERIFY(!store().SaveData(slotName(1)));
 
-        QCOMPARE(listStateWrites, 1);
         verifyConfirmation(m_fakes->messageBox.last());
         QCOMPARE(m_fakes->messageBox.shown().size(), 1);
         QCOMPARE(readBytes(m_working), workingBefore);

@@ -92,6 +92,8 @@ FindWindow* FindWindow::openWindow(MainForm& window, AppContext::ToolWindow entr
         (void)window.magneticWindows().AddWindow(finder, &window);
     }
     finder->show();
+    // Centred on the whole screen, a panel may cover it; and its frame is known only once it is shown.
+    WindowHelpers::KeepOnScreen(finder);
     finder->raise();
     finder->activateWindow();
     finder->m_text->setFocus();

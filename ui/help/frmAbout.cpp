@@ -103,6 +103,9 @@ frmAbout::frmAbout(const AppContext& ctx, QWidget* parent)
     layout->setColumnStretch(2, 1);
     setTabOrder(web, mail);
     setTabOrder(mail, ok);
+    // The addresses come first in the tab order but must not take the keyboard at open: Enter on an address
+    // opens it, and Enter at open is meant for OK.
+    ok->setFocus(Qt::OtherFocusReason);
 
     // The desktop's answer is not looked at: without a mail program or browser nothing happens.
     connect(web, &AddressLabel::activated, this, [this] {

@@ -1,6 +1,7 @@
 #include "ui/items/CommentMenu.h"
 
 #include "startup/AppContext.h"
+#include "ui/common/WindowHelpers.h"
 #include "ui/items/CommentWindow.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
@@ -56,6 +57,8 @@ void CommentMenu::open()
     m_window.context().ToolWindowOpen[AppContext::CommentWindow] = true;
     m_window.registerToolWindow(AppContext::CommentWindow, m_comment);
     m_comment->show();
+    // Its frame is known only now; placed without it, the frame's edge could stick out of the screen.
+    WindowHelpers::KeepOnScreen(m_comment);
 }
 
 void CommentMenu::unloaded()

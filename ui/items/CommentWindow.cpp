@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "ui/common/WindowHelpers.h"
 #include "ui/common/cMagneticWnd.h"
 #include "ui/language/ReadLanguage.h"
 #include "ui/mainwindow/MainForm.h"
@@ -66,9 +67,15 @@ CommentWindow::CommentWindow(MainForm& window)
     connect(&items, &QAbstractItemModel::rowsRemoved, this, &CommentWindow::itemRowsRemoved);
 
     ReadLanguage(this, m_window.context());
-    const QRect main = m_window.frameGeometry();
-    move(main.x() + main.width(), main.y());
-    // Placed flush with the main window, so it is glued to it from the start.
+    // On a narrow screen the right-hand place beside the main window is partly off screen, its buttons
+    // out of reach.
+    const QRect frame = frameGeometry();
+    const QRect place = WindowHelpers::besideWindow(frame.size(), m_window.frameGeometry(),
+                                                    WindowHelpers::availableArea(&m_window));
+    if (place.size() != frame.size())
+        resize(size() - (frame.size() - place.size()));
+    move(place.topLeft());
+    // Placed flush with the main window where there is room, so it is glued to it from the start.
     (void)m_window.magneticWindows().AddWindow(this, &m_window);
 }
 

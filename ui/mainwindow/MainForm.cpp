@@ -28,6 +28,7 @@
 #include "ui/mainwindow/SplitterBar.h"
 #include "ui/tree/CategoryDelegate.h"
 #include "ui/tree/CategoryTreeInteraction.h"
+#include "ui/tree/EmptyTreeHint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +115,7 @@ void MainForm::buildPanes()
     m_tree->setModel(&m_session.tree());
     m_categoryDelegate = new CategoryDelegate(m_tree);
     m_tree->setItemDelegate(m_categoryDelegate);
+    new EmptyTreeHint(m_tree);
 
     m_splitter = new SplitterBar(client);
     m_splitter->setObjectName(QStringLiteral("Picture1"));
@@ -200,15 +202,87 @@ void MainForm::connectMenus()
 
 void MainForm::onCommandsHeld(bool held)
 {
+    if (held)
+        holdControls();
+    else
+        releaseControls();
     for (const QPointer<QWidget>& window : m_toolWindows) {
         if (window)
             window->setEnabled(!held);
     }
-    // A close asked for during the run happens once the run is over.
+    // A close asked for during the run happens once the run is over, with its usual question.
     if (!held && m_closeWhenReleased) {
         m_closeWhenReleased = false;
-        QTimer::singleShot(0, this, &QWidget::close);
+        QTimer::singleShot(0, this, &MainForm::closeWhenAnswered);
     }
+}
+
+void MainForm::holdControls()
+{
+    m_heldActions.clear();
+    m_heldWidgets.clear();
+    // A pane that loses the focus by being switched off would hand it to the next pane, which would count as
+    // the user moving there; the focus waits in the focus box instead and goes back at the end.
+    m_focusBeforeHold = nullptr;
+    QWidget* focus = focusWidget();
+    for (QWidget* pane : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list)}) {
+        if (focus != nullptr && (focus == pane || pane->isAncestorOf(focus))) {
+            m_focusBeforeHold = focus;
+            m_focusHolder->setFocus();
+        }
+    }
+    for (const char* name : {"meu_file", "meu_Category", "meu_List", "meu_misc", "meu_help"}) {
+        if (QAction* menu = m_menus->action(QLatin1String(name))) {
+            m_heldActions.append({menu, menu->isEnabled()});
+            menu->setEnabled(false);
+        }
+    }
+    for (QWidget* control : {static_cast<QWidget*>(m_menus->toolbar()), static_cast<QWidget*>(m_tree),
+                             static_cast<QWidget*>(m_list)}) {
+        m_heldWidgets.append({control, !control->testAttribute(Qt::WA_ForceDisabled)});
+        control->setEnabled(false);
+    }
+}
+
+void MainForm::releaseControls()
+{
+    for (const auto& [action, wasEnabled] : std::as_const(m_heldActions)) {
+        if (action)
+            action->setEnabled(wasEnabled);
+    }
+    for (const auto& [widget, wasEnabled] : std::as_const(m_heldWidgets)) {
+        if (widget)
+            widget->setEnabled(wasEnabled);
+    }
+    m_heldActions.clear();
+    m_heldWidgets.clear();
+    if (m_focusBeforeHold && m_focusBeforeHold->isEnabled() && focusWidget() == m_focusHolder)
+        m_focusBeforeHold->setFocus();
+    m_focusBeforeHold = nullptr;
+}
+
+void MainForm::closeWhenAnswered()
+{
+    // The command that held the close may still show its last answer in a box of its own; the close and its
+    // question come once that box is gone, never above it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this)
+        modal = nullptr;
+    if (m_closeBehind && m_closeBehind != modal) {
+        m_closeBehind->removeEventFilter(this);
+        disconnect(m_closeBehind, &QObject::destroyed, this, nullptr);
+        m_closeBehind = nullptr;
+    }
+    if (modal == nullptr) {
+        close();
+        return;
+    }
+    if (m_closeBehind == modal)
+        return;
+    m_closeBehind = modal;
+    modal->installEventFilter(this);
+    connect(modal, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &MainForm::closeWhenAnswered); });
 }
 
 bool MainForm::setCommand(const QString& name, std::function<void()> command)
@@ -314,6 +388,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         layoutPanes();
+    if (m_closeBehind && watched == m_closeBehind && event->type() == QEvent::Hide)
+        QTimer::singleShot(0, this, &MainForm::closeWhenAnswered);
     return QMainWindow::eventFilter(watched, event);
 }
 

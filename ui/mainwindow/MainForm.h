@@ -3,11 +3,14 @@
 #include "commands/CommandRegistry.h"
 #include "ui/mainwindow/IconLibrary.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <utility>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QTreeView;
@@ -96,6 +99,9 @@ private:
     void load();
     void onFocusChanged(QWidget* now);
     void onCommandsHeld(bool held);
+    void holdControls();
+    void releaseControls();
+    void closeWhenAnswered();
     void minimiseToTray();
     void restoreFromTray();
     void showToolWindows(bool visible);
@@ -123,6 +129,12 @@ private:
     bool m_itemDragToTree = false;
     bool m_unloading = false;
     bool m_closeWhenReleased = false;
+    // The box a held close waits behind: the last answer of the command that held it.
+    QPointer<QWidget> m_closeBehind;
+    // What a hold switched off, each with whether it was on, so the end of the hold puts back what was.
+    QList<std::pair<QPointer<QAction>, bool>> m_heldActions;
+    QList<std::pair<QPointer<QWidget>, bool>> m_heldWidgets;
+    QPointer<QWidget> m_focusBeforeHold;
     std::function<bool()> m_openSaveDialog;
     QPointer<QWidget> m_toolWindows[13];
     std::unique_ptr<CTooltip> m_itemTip;

@@ -9,6 +9,7 @@
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
+#include "ui/tree/CategoryDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,12 +91,22 @@ bool CategoryTreeInteraction::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_tree && event->type() == QEvent::KeyPress)
         return keyPressed(static_cast<QKeyEvent*>(event));
     if (watched == m_viewport) {
+        // A press during a long command would make another category current under the running one.
+        const bool held = m_window.session().commandsHeld();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+            if (held)
+                return true;
             mousePressed(static_cast<QMouseEvent*>(event));
             break;
         case QEvent::MouseButtonRelease:
+            if (held)
+                return true;
             mouseReleased(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (held)
+                return true;
             break;
         case QEvent::MouseMove:
             mouseMoved(static_cast<QMouseEvent*>(event));
@@ -208,15 +219,10 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
     drop->setDropAction(category ? Qt::MoveAction : Qt::CopyAction);
     drop->accept();
     if (event->type() != QEvent::Drop) {
-        if (m_dropHighlight.isValid() && m_dropHighlight != target)
-            m_tree->selectionModel()->select(m_dropHighlight, QItemSelectionModel::Deselect);
-        m_dropHighlight = target;
-        if (target.isValid()) {
-            m_tree->selectionModel()->select(target, QItemSelectionModel::Select);
-            // A category hovered over opens, so a drop can reach the categories below it.
-            if (!category)
-                m_tree->expand(target);
-        }
+        showDropHighlight(target);
+        // A category hovered over opens, so a drop can reach the categories below it.
+        if (target.isValid() && !category)
+            m_tree->expand(target);
         return true;
     }
     clearDropHighlight();
@@ -244,11 +250,26 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
     return true;
 }
 
+void CategoryTreeInteraction::showDropHighlight(const QModelIndex& node)
+{
+    // The highlight is the delegate's, never the tree's selection: a drop onto the selected category leaves
+    // it selected, so the category commands still act on it.
+    auto* delegate = qobject_cast<CategoryDelegate*>(m_tree->itemDelegate());
+    if (delegate == nullptr)
+        return;
+    const QModelIndex before = delegate->dropTarget();
+    if (before == node)
+        return;
+    delegate->setDropTarget(node);
+    if (before.isValid())
+        m_tree->update(before);
+    if (node.isValid())
+        m_tree->update(node);
+}
+
 void CategoryTreeInteraction::clearDropHighlight()
 {
-    if (m_dropHighlight.isValid())
-        m_tree->selectionModel()->select(m_dropHighlight, QItemSelectionModel::Deselect);
-    m_dropHighlight = QModelIndex();
+    showDropHighlight(QModelIndex());
 }
 
 } // namespace quillnest

@@ -47,6 +47,7 @@ private:
     void mouseMoved(QMouseEvent* event);
     bool dragEvent(QEvent* event);
     bool dragAndDropEnabled() const;
+    void showDropHighlight(const QModelIndex& node);
     void clearDropHighlight();
 
     MainForm& m_window;
@@ -54,7 +55,6 @@ private:
     QWidget* m_viewport;
     QPersistentModelIndex m_clickedNode;
     QPersistentModelIndex m_pressedNode;
-    QPersistentModelIndex m_dropHighlight;
     QPoint m_pressPosition;
     bool m_quiet = false;
 };

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTest>
 
 using namespace quillnest;
@@ -84,6 +85,12 @@ private slots:
 
     void theCommentWindowOpensGluedAndFollows()
     {
+        // Room for it to the right of the main window: without, it opens where it fits.
+        const QRect area = m_app.window->screen()->availableGeometry();
+        const QPoint start = area.topLeft() + QPoint(40, 40);
+        m_app.window->resize(area.width() / 3, area.height() / 2);
+        m_app.window->move(start);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app.window->frameGeometry().topLeft(), start, kSettleMs);
         QWidget* comment = openToolWindow(QStringLiteral("meu_comment"));
         QVERIFY(comment != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(comment));

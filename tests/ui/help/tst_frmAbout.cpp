@@ -203,6 +203,30 @@ private slots:
         }
     }
 
+    // The box opens with the keyboard on OK: Enter closes it and opens no address.
+    void enterAtOpenPressesOk_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void enterAtOpenPressesOk()
+    {
+        QFETCH(int, key);
+        frmAbout box(*m_ctx);
+        box.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &box);
+        QCOMPARE(QApplication::focusWidget(), box.findChild<QPushButton*>(u"cmdOK"_s));
+        // Through the window system, to whatever has the keyboard.
+        QTest::keyClick(box.windowHandle(), Qt::Key(key));
+        QVERIFY(!box.isVisible());
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QVERIFY(m_fakes->shell.urls().isEmpty());
+    }
+
     void okClosesTheBox()
     {
         frmAbout box(*m_ctx);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
@@ -124,10 +125,8 @@ private slots:
         QCOMPARE(window->fileIndex(), record(2).FileIndex);
         QCOMPARE(window->okButton()->text(), QStringLiteral("OK"));
         QCOMPARE(window->cancelButton()->text(), QStringLiteral("Cancel"));
-        // Beside the main window: its left edge at the main window's right edge, the tops level.
-        const QRect main = m_app.window->frameGeometry();
-        QCOMPARE(window->frameGeometry().left(), main.right() + 1);
-        QCOMPARE(window->frameGeometry().top(), main.top());
+        // Where it opens is opensBesideAndOnScreen's.
+        QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
         // The text box takes the room the buttons leave.
         QVERIFY(window->textBox()->height() > window->okButton()->height());
 
@@ -147,6 +146,41 @@ private slots:
         QTest::keyClick(m_app.window.get(), Qt::Key_F4);
         QVERIFY(comment() == nullptr);
         QVERIFY(!entry()->isChecked());
+    }
+
+    void opensBesideAndOnScreen_data()
+    {
+        QTest::addColumn<bool>("roomOnTheRight");
+        QTest::newRow("main window at the screen's right edge") << false;
+        QTest::newRow("room to the right of the main window") << true;
+    }
+
+    // Beside the main window, flush with its right edge and level with its top where the screen has room;
+    // never partly off the screen's available area.
+    void opensBesideAndOnScreen()
+    {
+        QFETCH(bool, roomOnTheRight);
+        build(QStringLiteral("English"));
+        const QRect area = m_app.window->screen()->availableGeometry();
+        if (roomOnTheRight) {
+            m_app.window->resize(area.width() / 3, area.height() / 2);
+            m_app.window->move(area.topLeft());
+        } else {
+            m_app.window->move(area.right() - m_app.window->frameGeometry().width() + 1, area.top());
+        }
+        const QRect main = m_app.window->frameGeometry();
+        CommentWindow* window = openOn(1);
+        const QRect placed = window->frameGeometry();
+        QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("opened at %1,%2 %3x%4")
+                                                       .arg(placed.x())
+                                                       .arg(placed.y())
+                                                       .arg(placed.width())
+                                                       .arg(placed.height())));
+        if (roomOnTheRight)
+            QCOMPARE(placed.topLeft(), QPoint(main.right() + 1, main.top()));
+        // Its buttons are on the screen too.
+        QVERIFY(
+            area.contains(window->cancelButton()->mapToGlobal(window->cancelButton()->rect().bottomRight())));
     }
 
     void theCloseBoxUnchecksTheEntry()

@@ -199,6 +199,7 @@ private slots:
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QCOMPARE(m_app.session->items().rowCount(), 4);
         QCOMPARE(m_app.session->items().item(3).LocalFile, m_existing);
+        QCOMPARE(m_app.session->panels().text(StatusPanels::ObjectCount), QStringLiteral("4 Objects"));
 
         // The list's own rows dropped back on it do nothing.
         QMimeData own;

@@ -10,6 +10,7 @@
 #include "startup/LongCommandHold.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/MainMenus.h"
+#include "ui/slots/SlotDialog.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -17,7 +18,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -163,6 +166,30 @@ private slots:
         QVERIFY(raw.contains(QStringLiteral("Drag&Drop=False")));
         for (const char* key : {"FileName_Length", "LocalFile_Length", "InsertTime_Length", "Comment_Length"})
             QVERIFY2(raw.contains(QString::fromLatin1(key) + QStringLiteral("= ")), key);
+    }
+
+    // The Save dialog keeps the list's state with a slot's click, also when the user then cancels the save.
+    void aCancelledSaveStillKeepsTheListState()
+    {
+        MainForm window(*m_app.context, *m_app.session);
+        window.show();
+        window.list()->setColumnWidth(1, int(std::lround(1440 * window.twipsToPixels())));
+        entry(window, "meu_ShowItemInfo")->setChecked(true);
+        m_app.fakes->messageBox.expect(MessageBox::Cancel);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<SlotDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->button(1)->click();
+            // A cancelled save leaves the dialog open.
+            dialog->reject();
+        });
+        QVERIFY(window.runCommand(QStringLiteral("meu_SaveDatabase")));
+        QCOMPARE(m_app.fakes->messageBox.last().text,
+                 QStringLiteral("All records in your Database will be Replaced, Are you sure?"));
+        QCOMPARE(setting(QStringLiteral("DefineName_Length")), QStringLiteral("1440"));
+        QCOMPARE(setting(QStringLiteral("ShowItemInfo")), QStringLiteral("True"));
+        QVERIFY(!m_app.session->DataSaved());
+        m_app.session->setDataSaved(true);
     }
 
     void aSaveDialogClosedWithoutASaveKeepsTheWindow()

@@ -9,6 +9,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 
 using namespace quillnest;
@@ -56,6 +58,8 @@ private slots:
     void progressDialogOverTheMainWindow();
     void cancelIsReportedUntilFinish();
     void startReplacesAnUnfinishedRun();
+    void finishedDialogNeverShowsLater_data();
+    void finishedDialogNeverShowsLater();
     void platformPassesTheDialogParent();
 };
 
@@ -212,6 +216,47 @@ void TestQtBusy::startReplacesAnUnfinishedRun()
     deletePostedDeletes();
     QVERIFY(first.isNull());
     busy.finish();
+}
+
+void TestQtBusy::finishedDialogNeverShowsLater_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::newRow("finished before a step") << 0;
+    QTest::newRow("finished half-way") << 2;
+    QTest::newRow("finished at the maximum") << 4;
+}
+
+// A run shorter than the show delay ends with the dialog's show timer still running. The dialog is deleted
+// later, so it outlives finish by the whole message box that reports the run: if its timer fired there, it
+// would come up over that box and take its keyboard.
+void TestQtBusy::finishedDialogNeverShowsLater()
+{
+    QFETCH(int, steps);
+    QWidget window;
+    window.show();
+    QtBusy busy(&window);
+    busy.start(QStringLiteral("Copy to"), QStringLiteral("one.txt"), 4);
+    for (int step = 1; step <= steps; ++step)
+        busy.setValue(step);
+    QPointer<QProgressDialog> dialog = busy.dialog();
+    QList<QPair<QPointer<QTimer>, int>> running;
+    for (QTimer* timer : dialog->findChildren<QTimer*>()) {
+        if (timer->isActive())
+            running.append({timer, timer->timerId()});
+    }
+    QVERIFY2(!running.isEmpty(), "the show timer was not found running");
+
+    busy.finish();
+
+    QVERIFY(dialog);
+    for (QTimer* timer : dialog->findChildren<QTimer*>())
+        QVERIFY(!timer->isActive());
+    // The timer's event, delivered as it would have been half a second on.
+    for (const auto& [timer, id] : running) {
+        QTimerEvent late(id);
+        QCoreApplication::sendEvent(timer, &late);
+    }
+    QVERIFY(!dialog->isVisible());
 }
 
 void TestQtBusy::platformPassesTheDialogParent()

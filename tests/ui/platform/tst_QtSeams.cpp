@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +55,8 @@ private slots:
     void messageBoxStyles_data();
     void messageBoxStyles();
     void messageBoxShowsTextAsItIs();
+    void messageBoxTakesTheKeyboard_data();
+    void messageBoxTakesTheKeyboard();
     void clipboardRoundTrip();
     void clipboardIgnoresWhatIsNoLocalFile();
     void platformHandsOutEverySeam();
@@ -217,6 +221,49 @@ void TestQtSeams::messageBoxShowsTextAsItIs()
              int(MessageBox::Ok));
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(shown, text);
+}
+
+void TestQtSeams::messageBoxTakesTheKeyboard_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("enterAnswer");
+    QTest::newRow("OK") << int(MessageBox::OkOnly | MessageBox::Information) << int(MessageBox::Ok);
+    QTest::newRow("OK/Cancel") << int(MessageBox::OkCancel | MessageBox::Question) << int(MessageBox::Ok);
+    QTest::newRow("Yes/No/Cancel") << int(MessageBox::YesNoCancel | MessageBox::Question)
+                                   << int(MessageBox::Yes);
+    QTest::newRow("Yes/No") << int(MessageBox::YesNo | MessageBox::Exclamation) << int(MessageBox::Yes);
+}
+
+// The box that ends a long command comes up over the main window, active, with the keyboard on its first
+// button, so Enter answers it as it would the box of any other program.
+void TestQtSeams::messageBoxTakesTheKeyboard()
+{
+    QFETCH(int, style);
+    QFETCH(int, enterAnswer);
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QtMessageBox boxes(&window);
+    bool checked = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        auto close = qScopeGuard([box] { box->reject(); });
+        // Waits for the window system's answer only; a dialog's isActiveWindow() would count the main
+        // window's activation as its own.
+        QTRY_COMPARE(QApplication::activeWindow(), box);
+        QVERIFY(box->defaultButton() != nullptr);
+        QTRY_COMPARE(QApplication::focusWidget(), box->defaultButton());
+        close.dismiss();
+        checked = true;
+        // Through the window system, as a key press reaches the active window.
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    });
+    QCOMPARE(boxes.show(QStringLiteral("Operation Finished!"), style, QStringLiteral("Quillnest")),
+             enterAnswer);
+    QVERIFY(checked);
 }
 
 void TestQtSeams::clipboardRoundTrip()
