@@ -25,7 +25,7 @@ constexpr int kMessageFinished = 13;
 constexpr int kMessageNamesSkipped = 44;
 
 const char kAddDirectoryError[] = "AddDirectory_Error";
-const char kSplitNodeError[] = "SSplitNode_Error";
+const char kSubfolderError[] = "SSplitNode_Error";
 
 // A folder's name as its category's: the last part of its path; the root has none and is called "/".
 QString categoryNameOf(const QString& folderWithSeparator)
@@ -142,12 +142,12 @@ bool FolderImport::walk(const QString& chosen, const QModelIndex& selected)
     while (!pending.empty() && !m_stopped) {
         const Run run = std::move(pending.back());
         pending.pop_back();
-        std::vector<Run> children = SSplitNode(run);
+        std::vector<Run> children = importSubfolders(run);
         for (auto child = children.rbegin(); child != children.rend(); ++child)
             pending.push_back(std::move(*child));
     }
     if (Status committed = m_batch->commit(); !committed && !m_stopped) {
-        report(kSplitNodeError, committed.error());
+        report(kSubfolderError, committed.error());
         m_stopped = true;
     }
     if (busy != nullptr && !m_outcome.canceled)
@@ -155,7 +155,7 @@ bool FolderImport::walk(const QString& chosen, const QModelIndex& selected)
     return !m_stopped;
 }
 
-std::vector<FolderImport::Run> FolderImport::SSplitNode(const Run& run)
+std::vector<FolderImport::Run> FolderImport::importSubfolders(const Run& run)
 {
     std::vector<Run> children;
     if (run.subfolders.isEmpty())
@@ -170,7 +170,7 @@ std::vector<FolderImport::Run> FolderImport::SSplitNode(const Run& run)
         Result<FolderListing> listing = FolderListing::read(subPath);
         if (!listing) {
             // A folder that cannot be read is that folder's failure; its siblings are walked on.
-            report(kSplitNodeError, listing.error());
+            report(kSubfolderError, listing.error());
             continue;
         }
         if (m_visited.contains({listing->device, listing->inode}))
@@ -180,12 +180,12 @@ std::vector<FolderImport::Run> FolderImport::SSplitNode(const Run& run)
 
         const QString key = m_session.keys().GetNextKey(m_ctx, m_session.tree());
         if (key.isEmpty() || !m_session.tree().appendNode(run.key, key, sub).isValid()) {
-            report(kSplitNodeError, Error::invalidArgument());
+            report(kSubfolderError, Error::invalidArgument());
             return children;
         }
         ++m_outcome.categories;
         if (!insertFiles(PathText::withTrailingSeparator(subPath), listing->files, key, 1, insertTime,
-                         kSplitNodeError)) {
+                         kSubfolderError)) {
             m_stopped = true;
             return children;
         }

@@ -71,7 +71,7 @@ private:
     };
 
     // Adds the categories and items of the run's sub-folders and gives their own runs, in listing order.
-    std::vector<Run> SSplitNode(const Run& run);
+    std::vector<Run> importSubfolders(const Run& run);
     // Inserts a folder's files into its new category; false when the catalog refused one (reported).
     bool insertFiles(const QString& folder, const QStringList& files, const QString& key, qint64 first,
                      const QString& insertTime, const char* errorTitle);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -504,8 +505,15 @@ private slots:
         QCOMPARE(box.title, m_context->ProductName);
         QCOMPARE(box.style, 48);
         QVERIFY2(box.text.contains(slotName(2)), qPrintable(box.text));
-        if (fault == QLatin1String("full"))
-            QCOMPARE(m_fakes->messageBox.shown().at(1).title, QStringLiteral("CompactJetDatabase Error"));
+        if (fault == QLatin1String("full")) {
+            const auto& compaction = m_fakes->messageBox.shown().at(1);
+            QCOMPARE(compaction.title, QStringLiteral("CompactJetDatabase Error"));
+            QCOMPARE(compaction.style, 64);
+            QVERIFY2(QRegularExpression(QStringLiteral("^Err\\.Number:\\d+  \\S"))
+                         .match(compaction.text)
+                         .hasMatch(),
+                     qPrintable(compaction.text));
+        }
         QVERIFY(!m_session->DataSaved());
         QCOMPARE(readBytes(old), slotBefore);
         if (fault != QLatin1String("folder"))

@@ -92,7 +92,7 @@ void CategoryMenuCommands::wire(MainForm& window)
                             [&window] { startCategoryRename(window); });
 
     // The check mark is part of what a save keeps, so changing it is a change like any other.
-    if (QAction* dragAndDrop = window.menus().action(QStringLiteral("meu_aa")))
+    if (QAction* dragAndDrop = window.menus().action(QLatin1String(kDragAndDropEntry)))
         QObject::connect(dragAndDrop, &QAction::triggered, &window,
                          [&window] { window.session().setDataSaved(false); });
 

@@ -10,6 +10,7 @@
 #include "ui/app/UnloadAllWindows.h"
 #include "ui/common/CTooltip.h"
 #include "ui/common/Icons.h"
+#include "ui/common/Twips.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/common/cMagneticWnd.h"
 #include "ui/items/ItemIconDelegate.h"
@@ -36,6 +37,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -56,8 +58,8 @@ MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent
     m_menus = std::make_unique<MainMenus>(this);
     buildPanes();
     buildStatusBar();
-    m_categoryInteraction = new CategoryTreeInteraction(*this);
-    m_itemInteraction = new ItemListInteraction(*this);
+    m_categoryInteraction = new CategoryTreeInteraction(m_context, m_session, *this, m_tree);
+    m_itemInteraction = new ItemListInteraction(m_context, m_session, *this, m_list);
     connectMenus();
 
     const double factor = twipsToPixels();
@@ -80,7 +82,7 @@ MainForm::~MainForm()
 void MainForm::writeListState()
 {
     ColumnSettings::write(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
-                          m_menus->action(QStringLiteral("meu_aa")));
+                          m_menus->action(QLatin1String(kDragAndDropEntry)));
 }
 
 QWidget* MainForm::focusHolder() const
@@ -103,8 +105,8 @@ void MainForm::buildPanes()
     // Text1 holds the keyboard focus when neither pane should have it; it hides behind the tree.
     m_focusHolder = new QLineEdit(client);
     m_focusHolder->setObjectName(QStringLiteral("Text1"));
-    m_focusHolder->setGeometry(0, 0, MainLayout::toPixels(105, logicalDpiX()),
-                               MainLayout::toPixels(180, logicalDpiX()));
+    m_focusHolder->setGeometry(0, 0, Twips::toPixels(105, logicalDpiX()),
+                               Twips::toPixels(180, logicalDpiX()));
     m_focusHolder->setFrame(false);
 
     m_tree = new QTreeView(client);
@@ -167,8 +169,8 @@ void MainForm::buildStatusBar()
         m_panels[i] = panel;
     }
     // The first panel takes all the width the other two leave.
-    m_panels[StatusPanels::CategoryKey]->setMinimumWidth(MainLayout::toPixels(2400, logicalDpiX()));
-    m_panels[StatusPanels::ObjectCount]->setMinimumWidth(MainLayout::toPixels(1440, logicalDpiX()));
+    m_panels[StatusPanels::CategoryKey]->setMinimumWidth(Twips::toPixels(2400, logicalDpiX()));
+    m_panels[StatusPanels::ObjectCount]->setMinimumWidth(Twips::toPixels(1440, logicalDpiX()));
     statusBar()->addWidget(m_panels[StatusPanels::CategoryPath], 1);
     statusBar()->addWidget(m_panels[StatusPanels::CategoryKey]);
     statusBar()->addWidget(m_panels[StatusPanels::ObjectCount]);
@@ -326,19 +328,17 @@ void MainForm::load()
     m_columnSorting = new ColumnSorting(m_list, m_session, m_context.ProgramFolder, this);
     m_itemDragToList = false;
     m_itemDragToTree = false;
-    for (int index = 6; index <= 9; ++index) {
-        if (QAction* button = m_menus->toolbarButton(index))
-            button->setEnabled(false);
-    }
-    for (int index : {1, 2, 3, 4, 6, 7, 8, 9})
-        m_menus->setToolbarIcon(index, Icons::toolbar(index));
+    // The window opens with no item selected.
+    m_menus->setItemCommandsEnabled(false);
+    for (const ToolbarButtonRow& row : toolbarButtonRows())
+        m_menus->setToolbarIcon(row.index, Icons::toolbar(row.index));
     // The design-time images stay when the library is missing.
     GetIconsFromLibrary(DataFiles::iconLibrary(m_context.ProgramFolder));
     m_itemTip = std::make_unique<CTooltip>();
     m_itemTip->setStyle(CTooltip::kBalloonStyle);
     m_itemTip->setIcon(CTooltip::kInformationIcon);
     ColumnSettings::read(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
-                         m_menus->action(QStringLiteral("meu_aa")));
+                         m_menus->action(QLatin1String(kDragAndDropEntry)));
     if (QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo")))
         m_showItemInfoOn = showInfo->isChecked();
     setWindowTitle(m_context.ProductName + QLatin1Char(' ') + m_context.ProductEdition);
@@ -405,6 +405,29 @@ void MainForm::onFocusChanged(QWidget* now)
             return;
         }
     }
+}
+
+bool MainForm::dragAndDropEnabled() const
+{
+    const QAction* entry = m_menus->action(QLatin1String(kDragAndDropEntry));
+    return entry && entry->isChecked();
+}
+
+bool MainForm::isEntryEnabled(const QString& name) const
+{
+    const QAction* entry = m_menus->action(name);
+    return entry && entry->isEnabled();
+}
+
+void MainForm::setItemCommandsEnabled(bool enabled)
+{
+    m_menus->setItemCommandsEnabled(enabled);
+}
+
+void MainForm::popupMenu(const QString& name, const QPoint& globalPosition)
+{
+    if (QMenu* menu = m_menus->menu(name))
+        menu->popup(globalPosition);
 }
 
 void MainForm::registerToolWindow(int entry, QWidget* window)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandRegistry.h"
+#include "ui/common/MainWindowServices.h"
 #include "ui/mainwindow/IconLibrary.h"
 
 #include <QList>
@@ -29,8 +30,9 @@ class SplitterBar;
 class cMagneticWnd;
 
 // The program's main window: the category tree, the item list, the splitter between them, the menus, the
-// toolbar and the status bar. Commands live elsewhere; the window wires them to its menus and panes.
-class MainForm : public QMainWindow
+// toolbar and the status bar. Commands live elsewhere; the window wires them to its menus and panes, which
+// see it only through MainWindowServices.
+class MainForm : public QMainWindow, public MainWindowServices
 {
     Q_OBJECT
 public:
@@ -53,14 +55,17 @@ public:
     // The header clicks that sort the list, with the header's sort arrows (SortIcons).
     ColumnSorting& columnSorting() const { return *m_columnSorting; }
 
-    bool showItemInfoOn() const { return m_showItemInfoOn; }
+    // What the panes and tool windows use of this window.
+    QWidget* mainWidget() override { return this; }
+    bool showItemInfoOn() const override { return m_showItemInfoOn; }
+    bool dragAndDropEnabled() const override;
     // The magnetic windows: this window without parent, its tool windows glued to it while they touch it.
-    cMagneticWnd& magneticWindows() const { return *m_magneticWindows; }
-    // The balloon of the hovered item's information over the list.
-    CTooltip& itemTip() const { return *m_itemTip; }
-
-    // A tool window that hides and shows with this window while its open flag is set.
-    void registerToolWindow(int entry, QWidget* window);
+    cMagneticWnd& magneticWindows() const override { return *m_magneticWindows; }
+    CTooltip& itemTip() const override { return *m_itemTip; }
+    void registerToolWindow(int entry, QWidget* window) override;
+    bool isEntryEnabled(const QString& name) const override;
+    void setItemCommandsEnabled(bool enabled) override;
+    void popupMenu(const QString& name, const QPoint& globalPosition) override;
 
     // The snapshot save dialog, opened when the user answers Yes to the save question on closing; it tells
     // whether a save happened. A dialog closed without a save keeps the window open, so the changes are
@@ -70,7 +75,7 @@ public:
     // The command behind a menu entry or a named command without an entry (MainMenuTable's commandNames).
     // Toolbar buttons and keys run the same commands. An unknown name is refused: false, nothing set or run.
     bool setCommand(const QString& name, std::function<void()> command);
-    bool runCommand(const QString& name);
+    bool runCommand(const QString& name) override;
     // What a toolbar button does while the list or the tree had the focus last.
     void runToolbarButton(int index);
 

@@ -29,7 +29,7 @@ constexpr std::array kMenuRows = std::to_array<MainMenuRow>({
     {1, "meu_AddChild", "Add &Child", "Ctrl+H", "3", Shown},
     {1, "meu_Remove", "&Delete...", "", "29", Shown},
     {1, "A8", "-", "", "", Shown},
-    {1, "meu_aa", "&Enabled drag and drop", "", "1", Checkable},
+    {1, kDragAndDropEntry, "&Enabled drag and drop", "", "1", Checkable},
 
     {0, "meu_List", "&List ", "", "21", Shown},
     {1, "meu_Importfiles", "Import Files From", "", "18", Shown},
@@ -70,15 +70,16 @@ constexpr std::array kMenuRows = std::to_array<MainMenuRow>({
 });
 
 constexpr std::array kToolbarRows = std::to_array<ToolbarButtonRow>({
-    {1, "Add ", "add", "meu_Input_Dialog", "meu_AddChild", false},
-    {2, "Rename", "rename", "meu_rename", kStartCategoryRenameCommand, false},
-    {3, "Delete", "delete", "meu_Delete", "meu_Remove", false},
-    {4, "Find", "find", kFindInItemsCommand, kFindInCategoriesCommand, false},
-    {5, nullptr, nullptr, nullptr, nullptr, false},
-    {6, "Open File", "open", "meu_openfile", "meu_openfile", true},
-    {7, "Destination Directory", "destination", "meu_destinationdirectory", "meu_destinationdirectory", true},
-    {8, "Properties", "properties", "meu_Properties", "meu_Properties", true},
-    {9, "Copy to", "copy", "meu_Copyto", "meu_Copyto", true},
+    {kAddButton, "Add ", "add", "meu_Input_Dialog", "meu_AddChild", false},
+    {kRenameButton, "Rename", "rename", "meu_rename", kStartCategoryRenameCommand, false},
+    {kDeleteButton, "Delete", "delete", "meu_Delete", "meu_Remove", false},
+    {kFindButton, "Find", "find", kFindInItemsCommand, kFindInCategoriesCommand, false},
+    {kToolbarSeparator, nullptr, nullptr, nullptr, nullptr, false},
+    {kOpenFileButton, "Open File", "open", "meu_openfile", "meu_openfile", true},
+    {kDestinationButton, "Destination Directory", "destination", "meu_destinationdirectory",
+     "meu_destinationdirectory", true},
+    {kPropertiesButton, "Properties", "properties", "meu_Properties", "meu_Properties", true},
+    {kCopyToButton, "Copy to", "copy", "meu_Copyto", "meu_Copyto", true},
 });
 
 } // namespace

@@ -5,20 +5,17 @@
 #include "startup/CatalogSession.h"
 #include "tree/CategoryEditing.h"
 #include "tree/CategoryTreeModel.h"
+#include "ui/common/CommandNames.h"
+#include "ui/common/MainWindowServices.h"
 #include "ui/items/ItemListInteraction.h"
-#include "ui/mainwindow/MainForm.h"
-#include "ui/mainwindow/MainMenuTable.h"
-#include "ui/mainwindow/MainMenus.h"
 #include "ui/tree/CategoryDelegate.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -26,11 +23,14 @@
 
 namespace quillnest {
 
-CategoryTreeInteraction::CategoryTreeInteraction(MainForm& window)
+CategoryTreeInteraction::CategoryTreeInteraction(AppContext& context, CatalogSession& session,
+                                                 MainWindowServices& window, QTreeView* tree)
     : QObject(nullptr)
+    , m_context(context)
+    , m_session(session)
     , m_window(window)
-    , m_tree(window.tree())
-    , m_viewport(window.tree()->viewport())
+    , m_tree(tree)
+    , m_viewport(tree->viewport())
 {
     m_tree->installEventFilter(this);
     m_viewport->installEventFilter(this);
@@ -48,16 +48,15 @@ CategoryTreeInteraction::CategoryTreeInteraction(MainForm& window)
 void CategoryTreeInteraction::nodeClicked(const QModelIndex& node)
 {
     // A long command's list stays the list it walks until it ends.
-    if (!node.isValid() || m_window.session().commandsHeld())
+    if (!node.isValid() || m_session.commandsHeld())
         return;
-    CatalogSession& session = m_window.session();
-    const CategoryTreeModel& tree = session.tree();
-    session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(tree.pathOf(node)));
-    session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
+    const CategoryTreeModel& tree = m_session.tree();
+    m_session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(tree.pathOf(node)));
+    m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     // No item is selected in a list that is about to be filled anew.
-    m_window.menus().setItemCommandsEnabled(false);
-    (void)ItemRecords::SelectDatas(m_window.context(), session, tree.keyOf(node));
-    session.setCurrentItem(QString());
+    m_window.setItemCommandsEnabled(false);
+    (void)ItemRecords::SelectDatas(m_context, m_session, tree.keyOf(node));
+    m_session.setCurrentItem(QString());
 }
 
 void CategoryTreeInteraction::selectQuietly(const QModelIndex& node)
@@ -69,21 +68,14 @@ void CategoryTreeInteraction::selectQuietly(const QModelIndex& node)
 
 bool CategoryTreeInteraction::dropCategory(const QString& draggedKey, const QModelIndex& target)
 {
-    CatalogSession& session = m_window.session();
-    CategoryTreeModel& tree = session.tree();
+    CategoryTreeModel& tree = m_session.tree();
     const QModelIndex dragged = tree.indexOfKey(draggedKey);
     if (!dragged.isValid() || !target.isValid())
         return false;
-    if (!CategoryEditing(m_window.context(), session).moveCategory(dragged, target))
+    if (!CategoryEditing(m_context, m_session).moveCategory(dragged, target))
         return false;
     m_tree->expand(tree.parent(tree.indexOfKey(draggedKey)));
     return true;
-}
-
-bool CategoryTreeInteraction::dragAndDropEnabled() const
-{
-    const QAction* entry = m_window.menus().action(QStringLiteral("meu_aa"));
-    return entry && entry->isChecked();
 }
 
 bool CategoryTreeInteraction::eventFilter(QObject* watched, QEvent* event)
@@ -92,7 +84,7 @@ bool CategoryTreeInteraction::eventFilter(QObject* watched, QEvent* event)
         return keyPressed(static_cast<QKeyEvent*>(event));
     if (watched == m_viewport) {
         // A press during a long command would make another category current under the running one.
-        const bool held = m_window.session().commandsHeld();
+        const bool held = m_session.commandsHeld();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (held)
@@ -155,20 +147,19 @@ void CategoryTreeInteraction::mousePressed(QMouseEvent* event)
     m_clickedNode = node;
     m_pressedNode = event->button() == Qt::LeftButton ? node : QModelIndex();
     m_pressPosition = event->position().toPoint();
-    CatalogSession& session = m_window.session();
     if (!node.isValid()) {
         // A press on empty space leaves no category current.
         m_tree->clearSelection();
         selectQuietly(QModelIndex());
-        session.showNoCategory();
+        m_session.showNoCategory();
         return;
     }
     if (event->button() == Qt::RightButton) {
         // The category becomes current for the menu's commands; the list keeps what it shows.
         selectQuietly(node);
-        session.panels().setText(StatusPanels::CategoryPath,
-                                 StatusPanels::categoryText(session.tree().textOf(node)));
-        session.panels().setText(StatusPanels::CategoryKey, session.tree().keyOf(node));
+        m_session.panels().setText(StatusPanels::CategoryPath,
+                                   StatusPanels::categoryText(m_session.tree().textOf(node)));
+        m_session.panels().setText(StatusPanels::CategoryKey, m_session.tree().keyOf(node));
         m_clickedNode = QModelIndex();
     }
 }
@@ -178,17 +169,16 @@ void CategoryTreeInteraction::mouseReleased(QMouseEvent* event)
     m_pressedNode = QModelIndex();
     if (event->button() != Qt::RightButton)
         return;
-    if (QMenu* menu = m_window.menus().menu(QStringLiteral("meu_Category")))
-        menu->popup(event->globalPosition().toPoint());
+    m_window.popupMenu(QStringLiteral("meu_Category"), event->globalPosition().toPoint());
 }
 
 void CategoryTreeInteraction::mouseMoved(QMouseEvent* event)
 {
-    if (!dragAndDropEnabled() || !(event->buttons() & Qt::LeftButton) || !m_pressedNode.isValid())
+    if (!m_window.dragAndDropEnabled() || !(event->buttons() & Qt::LeftButton) || !m_pressedNode.isValid())
         return;
     if ((event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
         return;
-    const QString key = m_window.session().tree().keyOf(m_pressedNode);
+    const QString key = m_session.tree().keyOf(m_pressedNode);
     m_pressedNode = QModelIndex();
     auto* data = new QMimeData;
     data->setData(dragMimeType(), key.toUtf8());
@@ -210,7 +200,7 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
     const bool rows = data->hasFormat(ItemListInteraction::itemsMimeType());
     if (!category && !rows && !data->hasUrls())
         return false;
-    if (m_window.session().commandsHeld()) {
+    if (m_session.commandsHeld()) {
         drop->ignore();
         return true;
     }
@@ -228,15 +218,14 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
     clearDropHighlight();
     if (!target.isValid())
         return true;
-    CatalogSession& session = m_window.session();
-    const QString key = session.tree().keyOf(target);
+    const QString key = m_session.tree().keyOf(target);
     if (category) {
-        if (dragAndDropEnabled())
+        if (m_window.dragAndDropEnabled())
             dropCategory(QString::fromUtf8(data->data(dragMimeType())), target);
     } else if (rows) {
         const QStringList ids = QString::fromUtf8(data->data(ItemListInteraction::itemsMimeType()))
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        ItemDrops::moveToCategory(m_window.context(), session, ids, key);
+        ItemDrops::moveToCategory(m_context, m_session, ids, key);
     } else {
         QStringList paths;
         const QList<QUrl> urls = data->urls();
@@ -244,7 +233,7 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
             if (url.isLocalFile())
                 paths << QDir::toNativeSeparators(url.toLocalFile());
         }
-        ItemDrops::dropOnCategory(m_window.context(), session, paths, key);
+        ItemDrops::dropOnCategory(m_context, m_session, paths, key);
     }
     m_tree->expand(target);
     return true;

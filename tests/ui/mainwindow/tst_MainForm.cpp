@@ -9,6 +9,7 @@
 #include "startup/CatalogSession.h"
 #include "startup/LongCommandHold.h"
 #include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
 #include "ui/slots/SlotDialog.h"
 
@@ -73,7 +74,7 @@ private slots:
         for (int index = 1; index <= 9; ++index) {
             if (index == 5)
                 continue;
-            QCOMPARE(window.menus().toolbarButton(index)->isEnabled(), index < 5);
+            QCOMPARE(window.menus().toolbarButton(index)->isEnabled(), index < kToolbarSeparator);
         }
         QVERIFY(!window.windowIcon().isNull());
 
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(window.list()->columnWidth(1), int(std::lround(twips * window.twipsToPixels())));
         QCOMPARE(entry(window, "meu_ShowItemInfo")->isChecked(), checked);
         QCOMPARE(window.showItemInfoOn(), checked);
-        QVERIFY(entry(window, "meu_aa")->isChecked());
+        QVERIFY(entry(window, kDragAndDropEntry)->isChecked());
     }
 
     void closingWritesTheSettingsAndAsksToSave_data()
@@ -326,8 +327,8 @@ private slots:
     {
         MainForm window(*m_app.context, *m_app.session);
         m_app.session->setDataSaved(true);
-        entry(window, "meu_aa")->trigger();
-        QVERIFY(entry(window, "meu_aa")->isChecked());
+        entry(window, kDragAndDropEntry)->trigger();
+        QVERIFY(entry(window, kDragAndDropEntry)->isChecked());
         QVERIFY(!m_app.session->DataSaved());
         m_app.session->setDataSaved(true);
     }
@@ -336,7 +337,7 @@ private slots:
     {
         MainForm window(*m_app.context, *m_app.session);
         m_app.session->setDataSaved(true);
-        window.menus().toolbarButton(2)->trigger();
+        window.menus().toolbarButton(kRenameButton)->trigger();
         QVERIFY(!m_app.session->DataSaved());
     }
 

@@ -7,6 +7,7 @@
 #include "tree/CategoryTreeModel.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
 #include "ui/tree/CategoryTreeInteraction.h"
 
@@ -74,7 +75,7 @@ private slots:
         QCOMPARE(panel(StatusPanels::CategoryPath), QStringLiteral("Category : Music\\Live\\Encores <b>"));
         QCOMPARE(panel(StatusPanels::CategoryKey), QStringLiteral("Kencores_"));
         QCOMPARE(panel(StatusPanels::ObjectCount), QStringLiteral("0 Objects"));
-        QVERIFY(!m_app.window->menus().toolbarButton(6)->isEnabled());
+        QVERIFY(!m_app.window->menus().toolbarButton(kOpenFileButton)->isEnabled());
         QVERIFY(m_app.session->CurrentItem().isEmpty());
     }
 
