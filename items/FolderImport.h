@@ -21,8 +21,8 @@ class Error;
 // "Add Directory": a folder of the file system becomes a category (a child of the selected one, or a
 // top-level one when none is current), each of its sub-folders a child category, down to the deepest level,
 // and every file an item of its folder's category. The chosen folder's files are numbered from 0, those of
-// every folder below it from 1; the new categories reach TreeviewTable when the tree is saved, the items go
-// into the working catalog at once.
+// every folder below it from 1; the items go into the working catalog at once, the new
+// categories once the import has ended (the session's WorkingTreeWriter).
 //
 // Below the chosen folder the walk creates all child categories of a folder, with their items, before it goes
 // down into the first of them. Folder links are not followed and no folder is walked twice.

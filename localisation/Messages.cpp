@@ -6,29 +6,28 @@
 
 namespace quillnest {
 
-namespace {
-
-QString textOf(const AppContext& ctx, int number, const QString& englishText)
+QString Messages::textOf(const AppContext& ctx, int number, const QString& englishText)
 {
     const QString text = LanguageFiles::GetMessageText(ctx, number);
     return text.isEmpty() ? englishText : text;
 }
 
-} // namespace
-
-int Messages::show(const AppContext& ctx, int number, const QString& englishText, int style)
+int Messages::showText(const AppContext& ctx, const QString& text, int style)
 {
     if (ctx.platform.messageBox == nullptr)
         return MessageBox::Cancel;
-    return ctx.platform.messageBox->show(textOf(ctx, number, englishText), style, ctx.ProductName);
+    return ctx.platform.messageBox->show(text, style, ctx.ProductName);
+}
+
+int Messages::show(const AppContext& ctx, int number, const QString& englishText, int style)
+{
+    return showText(ctx, textOf(ctx, number, englishText), style);
 }
 
 int Messages::showCount(const AppContext& ctx, int number, const QString& englishText, qint64 count,
                         int style)
 {
-    if (ctx.platform.messageBox == nullptr)
-        return MessageBox::Cancel;
-    return ctx.platform.messageBox->show(textOf(ctx, number, englishText).arg(count), style, ctx.ProductName);
+    return showText(ctx, textOf(ctx, number, englishText).arg(count), style);
 }
 
 } // namespace quillnest

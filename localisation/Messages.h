@@ -17,6 +17,18 @@ public:
     // The same for a message that counts something: its "%1" becomes the count.
     static int showCount(const AppContext& ctx, int number, const QString& englishText, qint64 count,
                          int style);
+    // The same for a message with "%1", "%2", ...: they become the texts, in one pass, so a file name that
+    // holds a "%" is shown as it is.
+    template <typename... Texts>
+    static int showWith(const AppContext& ctx, int number, const QString& englishText, int style,
+                        const Texts&... texts)
+    {
+        return showText(ctx, textOf(ctx, number, englishText).arg(texts...), style);
+    }
+
+private:
+    static QString textOf(const AppContext& ctx, int number, const QString& englishText);
+    static int showText(const AppContext& ctx, const QString& text, int style);
 };
 
 } // namespace quillnest

@@ -4,6 +4,7 @@
 #include "startup/StatusPanels.h"
 #include "tree/CategoryKeys.h"
 #include "tree/CategoryTreeModel.h"
+#include "tree/WorkingTreeWriter.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,7 @@ class CatalogSession : public QObject
 public:
     explicit CatalogSession(QObject* parent = nullptr);
 
-    // The categories; the only record of them until the catalog is saved into a slot.
+    // The categories. The working catalog's TreeviewTable follows every change (see treeWriter()).
     CategoryTreeModel& tree() { return m_tree; }
     const CategoryTreeModel& tree() const { return m_tree; }
     // The maker of category keys, one for the run so that its generator is seeded once.
@@ -30,6 +31,9 @@ public:
     // The status bar's three texts, which the commands read back as shared state.
     StatusPanels& panels() { return m_panels; }
     const StatusPanels& panels() const { return m_panels; }
+
+    // What keeps the working catalog's tree rows in step with tree(); windows hear its failures.
+    WorkingTreeWriter& treeWriter() { return m_treeWriter; }
 
     // No category current and an empty list, as after a load or a delete.
     void showNoCategory();
@@ -72,6 +76,8 @@ private:
     bool m_dataSaved = false;
     bool m_listIsActive = false;
     int m_holds = 0;
+    // Last: it watches the tree and the holds from the moment it is built.
+    WorkingTreeWriter m_treeWriter{*this};
 };
 
 } // namespace quillnest

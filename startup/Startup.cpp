@@ -1,10 +1,12 @@
 #include "startup/Startup.h"
 
+#include "localisation/Messages.h"
 #include "platform/FileOperations.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessSignals.h"
 #include "settings/SettingsDefaults.h"
 #include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
 #include "startup/ConnectDatabase.h"
 #include "startup/DataFiles.h"
 #include "startup/DataFolders.h"
@@ -18,6 +20,37 @@
 namespace quillnest {
 
 namespace {
+
+constexpr int kRecoverQuestionMessage = 46;
+constexpr int kNotRecoveredMessage = 47;
+
+struct LeftCatalog
+{
+    QList<TreeRow> tree;
+    bool holdsItems = false;
+};
+
+// The working catalog a dead run left, checked as a slot is checked before it replaces the working catalog.
+// It is opened for writing first: SQLite then rolls back the journal of a command the kill cut short, so what
+// comes back is the catalog as the last completed command left it, which a read-only check cannot give.
+Result<LeftCatalog> readLeftCatalog(const QString& working)
+{
+    LeftCatalog left;
+    {
+        Result<CatalogDatabase> opened = CatalogDatabase::open(working, CatalogDatabase::Durability::Scratch);
+        if (!opened)
+            return opened.error();
+        Result<QStringList> items = opened.value().itemIds();
+        if (!items)
+            return items.error();
+        left.holdsItems = !items.value().isEmpty();
+    }
+    Result<QList<TreeRow>> tree = CatalogDatabase::checkSlot(working);
+    if (!tree)
+        return tree.error();
+    left.tree = std::move(tree).value();
+    return left;
+}
 
 // SQLite keeps these beside a database while it writes; one left by a killed run would be rolled into
 // the fresh copy the moment it is opened.
@@ -106,6 +139,8 @@ Startup::Outcome Startup::run()
 
     m_context.DatabaseName = DataFiles::workingCatalogName();
     const QString working = DataFiles::workingCatalog(m_context.DataPath);
+    if (recoverWorkingCatalog(working))
+        return Outcome::ShowMainWindow;
     if (Status fresh = replaceWithTemplate(DataFiles::templateCopy(m_context.DataPath), working); !fresh) {
         m_context.platform.messageBox->show(mainErrorText(fresh.error()),
                                             MessageBox::OkOnly | MessageBox::Exclamation,
@@ -129,6 +164,10 @@ Status Startup::takeDataFolder(bool* alreadyRunning)
     // is gone; one it cannot read, or one of another machine, it leaves, and so it would block every
     // start for good.
     m_lock->setStaleLockTime(0);
+    // A clean end removes the lock, so one still there belongs to a run that died or to one that runs; the
+    // look comes first, as tryLock takes over a dead run's lock without a word.
+    const QFileInfo leftLock(lockPath);
+    m_lastRunDied = leftLock.exists() || leftLock.isSymLink();
     if (m_lock->tryLock(0))
         return {};
     if (m_lock->error() == QLockFile::LockFailedError && holdsLiveLock()) {
@@ -155,6 +194,42 @@ bool Startup::holdsLiveLock() const
     if (!m_lock->getLockInfo(&pid, &hostName, &application) || pid <= 0)
         return false;
     return hostName.isEmpty() || hostName == QSysInfo::machineHostName();
+}
+
+bool Startup::recoverWorkingCatalog(const QString& working)
+{
+    if (!m_lastRunDied || !QFileInfo(working).isFile())
+        return false;
+    const QString shownName = QDir::toNativeSeparators(working);
+    Result<LeftCatalog> left = readLeftCatalog(working);
+    if (!left) {
+        (void)Messages::showWith(
+            m_context, kNotRecoveredMessage,
+            QStringLiteral("%1 could not be brought back: %2. The program starts with an empty Database."),
+            MessageBox::OkOnly | MessageBox::Exclamation, shownName, left.error().description());
+        return false;
+    }
+    if (left.value().tree.isEmpty() && !left.value().holdsItems)
+        return false;
+    const int answer = Messages::showWith(
+        m_context, kRecoverQuestionMessage,
+        QStringLiteral("The program did not close properly last time. Its unsaved categories and items are "
+                       "still in %1. Bring them back?"),
+        MessageBox::YesNo | MessageBox::Question, shownName);
+    if (answer != MessageBox::Yes)
+        return false;
+    m_recoveredTree = std::move(left.value().tree);
+    return true;
+}
+
+void Startup::prepareSession(CatalogSession& session) const
+{
+    session.setConnString(DataFiles::workingCatalog(m_context.DataPath));
+    if (!m_recoveredTree)
+        return;
+    // The rows passed the slot check, so the whole tree comes in, parents before their children.
+    session.tree().loadRows(*m_recoveredTree);
+    session.setDataSaved(false);
 }
 
 void Startup::readSettings()

@@ -12,9 +12,10 @@
 namespace quillnest {
 
 // The category tree while the program runs: one node per category with its key, its name and its place
-// among its siblings. Nothing reaches TreeviewTable until the catalog is saved; the tree is the only record
-// of the categories until then. Keys are unique; a key-to-node hash keeps look-ups constant-time in a large
-// folder import, and the order in which nodes were added is kept as the node collection's order.
+// among its siblings. The model itself writes nothing; the session's WorkingTreeWriter copies it into the
+// working catalog's TreeviewTable after every change. Keys are unique; a key-to-node hash keeps look-ups
+// constant-time in a large folder import, and the order in which nodes were added is kept as the node
+// collection's order.
 //
 // Column 0 only. Qt::DisplayRole and Qt::EditRole give the name; KeyRole the key; ImageRole and
 // SelectedImageRole the numbers of the node's two pictures (1 and 2), which the view maps to its icons.

@@ -66,8 +66,8 @@ struct MainWindowFixture
             return false;
         }
         session = std::make_unique<CatalogSession>();
-        // The fresh working catalog the start-up made, as Main hands it to the session.
-        session->setConnString(DataFiles::workingCatalog(context->DataPath));
+        // The working catalog the start-up made or brought back, as Main hands it to the session.
+        startup->prepareSession(*session);
         return true;
     }
 

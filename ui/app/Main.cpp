@@ -3,7 +3,6 @@
 #include "platform/qt/QtPlatform.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/DataFiles.h"
 #include "startup/DataFolders.h"
 #include "startup/Startup.h"
 #include "ui/language/QtTranslations.h"
@@ -41,7 +40,7 @@ int Main(int argc, char** argv)
         return 1;
 
     CatalogSession session;
-    session.setConnString(DataFiles::workingCatalog(context.DataPath));
+    startup.prepareSession(session);
     QtTranslations::apply(context.CurrentLanguage);
     MainForm window(context, session);
     desktop.setDialogParent(&window);

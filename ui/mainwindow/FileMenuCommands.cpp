@@ -1,11 +1,23 @@
 #include "ui/mainwindow/FileMenuCommands.h"
 
+#include "localisation/Messages.h"
+#include "platform/MessageBox.h"
 #include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
 #include "tree/SnapshotSlots.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/slots/SlotDialog.h"
 
+#include <QDir>
+
 namespace quillnest {
+
+namespace {
+
+constexpr int kSaveBeforeLoadMessage = 45;
+constexpr int kTreeNotWrittenMessage = 48;
+
+} // namespace
 
 void FileMenuCommands::wire(MainForm& window)
 {
@@ -14,6 +26,17 @@ void FileMenuCommands::wire(MainForm& window)
     // The close runs the window's own close sequence: settings, the save question, the other windows.
     (void)window.setCommand(QStringLiteral("meu_exit"), [&window] { window.close(); });
     window.setSaveDialog([&window] { return openSaveDialog(window); });
+    // The tree still lives in the window and a save still writes it whole; only what a crash would leave
+    // is at risk, and the user should know that while there is time to save.
+    QObject::connect(&window.session().treeWriter(), &WorkingTreeWriter::writeFailed, &window,
+                     [&window](const QString& file, const Error& error) {
+                         (void)Messages::showWith(
+                             window.context(), kTreeNotWrittenMessage,
+                             QStringLiteral("The categories could not be written into %1: %2. Save the "
+                                            "Database to keep them."),
+                             MessageBox::OkOnly | MessageBox::Exclamation, QDir::toNativeSeparators(file),
+                             error.description());
+                     });
 }
 
 bool FileMenuCommands::openSaveDialog(MainForm& window)
@@ -32,8 +55,26 @@ bool FileMenuCommands::openSaveDialog(MainForm& window)
     return dialog.slotChosen();
 }
 
+bool FileMenuCommands::saveBeforeLoad(MainForm& window)
+{
+    // A catalog without categories holds nothing a load could lose, whatever DataSaved says (it is false at
+    // every start).
+    const CatalogSession& session = window.session();
+    if (session.DataSaved() || session.tree().isEmpty())
+        return true;
+    const int answer =
+        Messages::show(window.context(), kSaveBeforeLoadMessage,
+                       QStringLiteral("The Database will be replaced by the one you load, Save Changes ? "),
+                       MessageBox::YesNoCancel | MessageBox::Question);
+    if (answer == MessageBox::Yes)
+        return openSaveDialog(window);
+    return answer == MessageBox::No;
+}
+
 void FileMenuCommands::openLoadDialog(MainForm& window)
 {
+    if (!saveBeforeLoad(window))
+        return;
     SnapshotSlots snapshots(window.context(), window.session());
     SlotDialog dialog(
         SlotDialog::Kind::Load, snapshots.labels(),

@@ -14,7 +14,13 @@ public:
     static void wire(MainForm& window);
     // Shows the Save dialog; whether the catalog was saved into a slot before it closed.
     static bool openSaveDialog(MainForm& window);
+    // Shows the Load dialog. Over unsaved categories it first asks whether to save them: Yes goes on only
+    // once the Save dialog saved, No goes on, Cancel ends here.
     static void openLoadDialog(MainForm& window);
+
+private:
+    // Whether the load may go on.
+    static bool saveBeforeLoad(MainForm& window);
 };
 
 } // namespace quillnest
