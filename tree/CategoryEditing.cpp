@@ -29,7 +29,8 @@ CategoryEditing::CategoryEditing(const AppContext& ctx, CatalogSession& session)
 void CategoryEditing::showNewCategory(const QModelIndex& node)
 {
     const CategoryTreeModel& tree = m_session.tree();
-    m_session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(tree.textOf(node)));
+    m_session.panels().setText(StatusPanels::CategoryPath,
+                               m_session.panels().categoryText(tree.textOf(node)));
     m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     // The list now shows the new category, which has no items yet: an import into it shows its rows.
     m_session.items().setItems({}, m_session.tree().keyOf(node));
@@ -130,7 +131,7 @@ bool CategoryEditing::OnAfterLabelEdit(const QModelIndex& node, const QString& n
     CategoryTreeModel& tree = m_session.tree();
     if (node.isValid() && !tree.isEmpty()) {
         tree.setData(node, newText);
-        m_session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(newText));
+        m_session.panels().setText(StatusPanels::CategoryPath, m_session.panels().categoryText(newText));
         m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     }
     return true;

@@ -56,6 +56,10 @@ public:
     // The balloon of the hovered item's information over the list.
     CTooltip& itemTip() const { return *m_itemTip; }
 
+    // Translates the window into the context's current language: its controls, and what it shows outside
+    // them (the name of the box focused at start, the status bar's words).
+    void readLanguage();
+
     // A tool window that hides and shows with this window while its open flag is set.
     void registerToolWindow(int entry, QWidget* window);
 

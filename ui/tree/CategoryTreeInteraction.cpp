@@ -51,7 +51,7 @@ void CategoryTreeInteraction::nodeClicked(const QModelIndex& node)
         return;
     CatalogSession& session = m_window.session();
     const CategoryTreeModel& tree = session.tree();
-    session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(tree.pathOf(node)));
+    session.panels().setText(StatusPanels::CategoryPath, session.panels().categoryText(tree.pathOf(node)));
     session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     // No item is selected in a list that is about to be filled anew.
     m_window.menus().setItemCommandsEnabled(false);
@@ -156,7 +156,7 @@ void CategoryTreeInteraction::mousePressed(QMouseEvent* event)
         // The category becomes current for the menu's commands; the list keeps what it shows.
         selectQuietly(node);
         session.panels().setText(StatusPanels::CategoryPath,
-                                 StatusPanels::categoryText(session.tree().textOf(node)));
+                                 session.panels().categoryText(session.tree().textOf(node)));
         session.panels().setText(StatusPanels::CategoryKey, session.tree().keyOf(node));
         m_clickedNode = QModelIndex();
     }
