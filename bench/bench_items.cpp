@@ -189,7 +189,7 @@ int main()
         session.tree().clear();
     };
     bench::compare(
-        "folder-import", restore, [&] { (void)FolderImport(ctx, session).AddDirectory({}, {}); },
+        "folder-import", restore, [&] { (void)FolderImport(ctx, session).AddDirectory({}); },
         [&] { baselineImport(working, root); });
 
     // A category of 100,000 items.

@@ -1,6 +1,7 @@
 #include "commands/CategoryChange.h"
 
 #include "startup/CatalogSession.h"
+#include "startup/LongCommandHold.h"
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
@@ -20,6 +21,7 @@ struct TakenRow
 
 Status CategoryChange::moveRows(CatalogSession& session, QList<int> rows, const QString& targetKey)
 {
+    LongCommandHold hold(session);
     ItemListModel& items = session.items();
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

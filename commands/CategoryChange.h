@@ -19,7 +19,8 @@ public:
     // `targetKey`: one bound update per row, last row first, in one transaction, then the rows leave the
     // list in one pass. DataSaved becomes false once the catalog opened, also for no rows. CurrentItem is
     // emptied when its row left and kept otherwise. A failing update stops the walk and is returned; the
-    // rows updated before it stay moved and leave the list all the same.
+    // rows updated before it stay moved and leave the list all the same. The session's commands are held
+    // while it runs.
     static Status moveRows(CatalogSession& session, QList<int> rows, const QString& targetKey);
 };
 

@@ -20,8 +20,8 @@ public:
     bool isKnown(const QString& name) const { return m_known.contains(name); }
     // Sets the command behind a name; false, and nothing set, for a name that is not known.
     [[nodiscard]] bool set(const QString& name, std::function<void()> command);
-    // Runs the command of a known name; false for an unknown name. A known name without a command yet
-    // does nothing: its Part of the program has not been built.
+    // Runs the command of a known name; false for an unknown name. A known name that nothing has wired a
+    // command to yet does nothing.
     bool run(const QString& name) const;
     bool hasCommand(const QString& name) const { return m_commands.contains(name); }
 

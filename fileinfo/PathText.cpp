@@ -50,12 +50,6 @@ QString PathText::GetExtension(const QString& text)
     return dot < 0 ? QString() : text.mid(dot + 1);
 }
 
-QString PathText::TrimAtNull(const QString& text)
-{
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    return nul < 0 ? text : text.left(nul);
-}
-
 bool PathText::isNetworkPath(const QString& path)
 {
     return networkPairIndex(path) >= 0;

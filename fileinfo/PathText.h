@@ -35,8 +35,6 @@ public:
     static QString RemoveExtension(const QString& text);
     // The text after the last dot, wherever it is; empty when there is no dot.
     static QString GetExtension(const QString& text);
-    // The text before its first NUL character, as fixed-size platform buffers hand it over.
-    static QString TrimAtNull(const QString& text);
 
     // Whether the path names a file on another machine: "\\server\share\..." on Windows, where a doubled
     // separator anywhere counts; "//server/share/..." on POSIX, where only a leading pair counts, since

@@ -11,12 +11,14 @@
 #include "platform/WaitCursor.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/LongCommandHold.h"
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace quillnest {
 
@@ -86,6 +88,9 @@ Result<FileImport::Outcome> FileImport::importFiles(const AppContext& ctx, Catal
 Result<FileImport::Outcome> FileImport::insertFiles(const AppContext& ctx, CatalogSession& session,
                                                     const QStringList& paths, const Batch& batch)
 {
+    // A long batch lets window events run between its files: nothing may change the list meanwhile. A short
+    // one takes the hold all the same, so what the window allows does not hang on the batch's size.
+    LongCommandHold hold(session);
     session.setDataSaved(false);
     Outcome outcome;
     const QString& key = batch.categoryKey;
@@ -101,11 +106,16 @@ Result<FileImport::Outcome> FileImport::insertFiles(const AppContext& ctx, Catal
         return numbers.error();
     const QString insertTime = ItemRecords::InsertTime(ctx);
     const bool listed = batch.appendRows && session.items().listedCategory() == key;
+    // Panel 3 counts the rows the batch appended, however it ends.
+    const auto countRows = qScopeGuard([&session, listed] {
+        if (listed)
+            session.panels().setText(StatusPanels::ObjectCount,
+                                     session.panels().objectCountText(session.items().rowCount()));
+    });
 
     CatalogBatch transaction(catalog.value());
     qint64 next = highest.value();
-    // A long batch (a drop of thousands of files) shows its progress and can be stopped after any file; the
-    // progress dialog keeps the window's other commands out of reach meanwhile.
+    // A long batch (a drop of thousands of files) shows its progress and can be stopped after any file.
     Busy* busy = paths.size() >= kProgressFrom ? ctx.platform.busy : nullptr;
     WaitCursor wait(busy);
     ProgressRun progress(busy, ctx.ProductName, int(paths.size()));

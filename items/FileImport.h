@@ -41,8 +41,9 @@ public:
         bool skipFolders = false;
         bool skipEmptyAlias = false;
     };
-    // Inserts the files in the order given; DataSaved ends false. A failure ends the batch; the files before
-    // it stay inserted.
+    // Inserts the files in the order given, the session's commands held meanwhile; DataSaved ends false.
+    // Panel 3 counts the list's rows when rows were appended. A failure ends the batch; the files before it
+    // stay inserted.
     static Result<Outcome> insertFiles(const AppContext& ctx, CatalogSession& session,
                                        const QStringList& paths, const Batch& batch);
     // Inserts the files into the current category, rows appended to the list when it shows that category.

@@ -11,6 +11,7 @@
 #include "platform/WaitCursor.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/LongCommandHold.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ constexpr int kMessageFinished = 13;
 constexpr int kMessageNamesSkipped = 44;
 
 const char kAddDirectoryError[] = "AddDirectory_Error";
-const char kSplitNodeError[] = "SSplitNode_Error";
+const char kSubfolderError[] = "SSplitNode_Error";
 
 // A folder's name as its category's: the last part of its path; the root has none and is called "/".
 QString categoryNameOf(const QString& folderWithSeparator)
@@ -42,15 +43,10 @@ FolderImport::FolderImport(const AppContext& ctx, CatalogSession& session)
 
 FolderImport::~FolderImport() = default;
 
-FolderImport::Outcome FolderImport::AddDirectory(const QModelIndex& selected,
-                                                 const std::function<void(bool enabled)>& setControlsEnabled)
+FolderImport::Outcome FolderImport::AddDirectory(const QModelIndex& selected)
 {
     const QString keptText = m_session.panels().text(StatusPanels::CategoryPath);
-    if (setControlsEnabled)
-        setControlsEnabled(false);
     const auto restore = qScopeGuard([&] {
-        if (setControlsEnabled)
-            setControlsEnabled(true);
         m_session.setDataSaved(false);
         m_session.panels().setText(StatusPanels::CategoryPath, keptText);
     });
@@ -70,17 +66,31 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     m_outcome = {};
     m_stopped = false;
     m_visited.clear();
+    bool walked = false;
+    {
+        // Window events run between the folders: nothing may change the tree or the list meanwhile.
+        LongCommandHold hold(m_session);
+        walked = walk(chosen, selected);
+    }
+    // The progress is gone before its answer shows.
+    if (walked)
+        finishMessage();
+    return m_outcome;
+}
+
+bool FolderImport::walk(const QString& chosen, const QModelIndex& selected)
+{
     const QString folder = PathText::withTrailingSeparator(chosen);
     Result<FolderListing> listing = FolderListing::read(folder);
     if (!listing) {
         report(kAddDirectoryError, listing.error());
-        return m_outcome;
+        return false;
     }
     Result<CatalogDatabase> catalog =
         CatalogDatabase::open(m_session.ConnString(), CatalogDatabase::Durability::Scratch);
     if (!catalog) {
         report(kAddDirectoryError, catalog.error());
-        return m_outcome;
+        return false;
     }
     m_catalog.emplace(std::move(catalog).value());
     const auto closeCatalog = qScopeGuard([this] {
@@ -91,7 +101,7 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     Result<ItemNumbers> numbers = ItemNumbers::read(*m_catalog);
     if (!numbers) {
         report(kAddDirectoryError, numbers.error());
-        return m_outcome;
+        return false;
     }
     m_numbers.emplace(std::move(numbers).value());
 
@@ -99,14 +109,16 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     const QString key = m_session.keys().GetNextKey(m_ctx, tree);
     if (key.isEmpty()) {
         report(kAddDirectoryError, Error::invalidArgument());
-        return m_outcome;
+        return false;
     }
     const bool asChild =
         !tree.isEmpty() && !m_session.panels().currentCategory().isEmpty() && selected.isValid();
     if (!tree.insertNode(asChild ? selected : QModelIndex(), -1, key, categoryNameOf(folder)).isValid()) {
         report(kAddDirectoryError, Error::invalidArgument());
-        return m_outcome;
+        return false;
     }
+    // A close asked for from here on asks about the categories added.
+    m_session.setDataSaved(false);
     m_outcome.key = key;
     m_outcome.categories = 1;
     m_outcome.skipped = listing->skipped;
@@ -124,28 +136,26 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     m_batch.emplace(*m_catalog);
     m_rowsInBatch = 0;
     if (!insertFiles(folder, listing->files, key, 0, ItemRecords::InsertTime(m_ctx), kAddDirectoryError))
-        return m_outcome;
+        return false;
 
     std::vector<Run> pending{Run{folder, key, listing->folders, 0}};
     while (!pending.empty() && !m_stopped) {
         const Run run = std::move(pending.back());
         pending.pop_back();
-        std::vector<Run> children = SSplitNode(run);
+        std::vector<Run> children = importSubfolders(run);
         for (auto child = children.rbegin(); child != children.rend(); ++child)
             pending.push_back(std::move(*child));
     }
     if (Status committed = m_batch->commit(); !committed && !m_stopped) {
-        report(kSplitNodeError, committed.error());
+        report(kSubfolderError, committed.error());
         m_stopped = true;
     }
     if (busy != nullptr && !m_outcome.canceled)
         busy->setValue(m_branches);
-    if (!m_stopped)
-        finishMessage();
-    return m_outcome;
+    return !m_stopped;
 }
 
-std::vector<FolderImport::Run> FolderImport::SSplitNode(const Run& run)
+std::vector<FolderImport::Run> FolderImport::importSubfolders(const Run& run)
 {
     std::vector<Run> children;
     if (run.subfolders.isEmpty())
@@ -160,7 +170,7 @@ std::vector<FolderImport::Run> FolderImport::SSplitNode(const Run& run)
         Result<FolderListing> listing = FolderListing::read(subPath);
         if (!listing) {
             // A folder that cannot be read is that folder's failure; its siblings are walked on.
-            report(kSplitNodeError, listing.error());
+            report(kSubfolderError, listing.error());
             continue;
         }
         if (m_visited.contains({listing->device, listing->inode}))
@@ -170,12 +180,12 @@ std::vector<FolderImport::Run> FolderImport::SSplitNode(const Run& run)
 
         const QString key = m_session.keys().GetNextKey(m_ctx, m_session.tree());
         if (key.isEmpty() || !m_session.tree().appendNode(run.key, key, sub).isValid()) {
-            report(kSplitNodeError, Error::invalidArgument());
+            report(kSubfolderError, Error::invalidArgument());
             return children;
         }
         ++m_outcome.categories;
         if (!insertFiles(PathText::withTrailingSeparator(subPath), listing->files, key, 1, insertTime,
-                         kSplitNodeError)) {
+                         kSubfolderError)) {
             m_stopped = true;
             return children;
         }

@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -48,18 +47,20 @@ public:
     FolderImport(const AppContext& ctx, CatalogSession& session);
     ~FolderImport();
 
-    // The menu command: switches the window's menus and controls off through `setControlsEnabled` (and
-    // always on again), shows the wait cursor, asks for the folder and imports it. Panel 1 shows the folder
+    // The menu command: shows the wait cursor, asks for the folder and imports it. Panel 1 shows the folder
     // being added and its old text afterwards; DataSaved ends false, also after a cancelled choice.
-    Outcome AddDirectory(const QModelIndex& selected,
-                         const std::function<void(bool enabled)>& setControlsEnabled);
-    // The import of a chosen folder, as the command runs it. Ends with "Operation Finished!", or with how
-    // many names were skipped; a failure before the walk shows "AddDirectory_Error", a failure within it
-    // "SSplitNode_Error" for that folder, and the walk goes on. A cancel in the progress dialog keeps what
-    // was done and shows nothing.
+    Outcome AddDirectory(const QModelIndex& selected);
+    // The import of a chosen folder, as the command runs it. The session's commands are held while the
+    // folders are walked, and DataSaved is false from the first category added. Ends with "Operation
+    // Finished!", or with how many names were skipped, once the hold and the progress are over; a failure
+    // before the walk shows "AddDirectory_Error", a failure within it "SSplitNode_Error" for that folder,
+    // and the walk goes on. A cancel in the progress dialog keeps what was done and shows nothing.
     Outcome importFolder(const QString& folder, const QModelIndex& selected);
 
 private:
+    // The walk of importFolder; true when it reached its end without a failure or a cancel.
+    bool walk(const QString& folder, const QModelIndex& selected);
+
     struct Run
     {
         QString folder;
@@ -70,7 +71,7 @@ private:
     };
 
     // Adds the categories and items of the run's sub-folders and gives their own runs, in listing order.
-    std::vector<Run> SSplitNode(const Run& run);
+    std::vector<Run> importSubfolders(const Run& run);
     // Inserts a folder's files into its new category; false when the catalog refused one (reported).
     bool insertFiles(const QString& folder, const QStringList& files, const QString& key, qint64 first,
                      const QString& insertTime, const char* errorTitle);

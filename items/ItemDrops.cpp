@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/LongCommandHold.h"
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
@@ -60,6 +61,7 @@ void ItemDrops::moveToCategory(const AppContext& ctx, CatalogSession& session, c
                                const QString& categoryKey)
 {
     const QString shown = session.panels().currentCategory();
+    LongCommandHold hold(session);
     session.setDataSaved(false);
     {
         Result<CatalogDatabase> catalog =

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ItemRecord.h"
+#include "storage/ItemRecord.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "items/ItemRecord.h"
 #include "platform/Result.h"
+#include "storage/ItemRecord.h"
 
 #include <QString>
 #include <QtGlobal>

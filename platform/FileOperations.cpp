@@ -1,5 +1,7 @@
 #include "platform/FileOperations.h"
 
+#include "platform/FileSystemPath.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtGlobal>
@@ -28,19 +30,6 @@ namespace {
 // happened.
 constexpr qint64 kWriteChunk = 1 << 20;
 constexpr int kNameAttempts = 32;
-
-fs::path toPath(QString text)
-{
-    // A trailing separator would make the folder itself its own "parent".
-    while (text.size() > 1 && (text.endsWith(QLatin1Char('/')) || text.endsWith(QLatin1Char('\\'))) &&
-           !text.endsWith(QLatin1String(":\\")) && !text.endsWith(QLatin1String(":/")))
-        text.chop(1);
-#ifdef Q_OS_WIN
-    return fs::path(text.toStdWString());
-#else
-    return fs::path(QFile::encodeName(text).toStdString());
-#endif
-}
 
 fs::path parentOf(const fs::path& path)
 {
@@ -148,7 +137,7 @@ fs::path temporaryBeside(const fs::path& target)
     // Hidden, and the clean-up at start knows the ".partial" of a write that a kill cut short.
     const QString suffix =
         QStringLiteral(".%1.partial").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-    return parentOf(target) / (fs::path(".").native() + name + toPath(suffix).native());
+    return parentOf(target) / (fs::path(".").native() + name + FileSystemPath::toPath(suffix).native());
 }
 
 void removeQuietly(const fs::path& path)
@@ -574,8 +563,8 @@ Status respell(const fs::path& source, const fs::path& target)
 
 Status FileOperations::copy(const QString& source, const QString& target, Durability durability)
 {
-    const fs::path from = toPath(source);
-    const fs::path to = toPath(target);
+    const fs::path from = FileSystemPath::toPath(source);
+    const fs::path to = FileSystemPath::toPath(target);
     if (Status ends = checkEnds(from, to); !ends)
         return ends;
 
@@ -596,8 +585,8 @@ Status FileOperations::copy(const QString& source, const QString& target, Durabi
 
 Status FileOperations::move(const QString& source, const QString& target)
 {
-    const fs::path from = toPath(source);
-    const fs::path to = toPath(target);
+    const fs::path from = FileSystemPath::toPath(source);
+    const fs::path to = FileSystemPath::toPath(target);
     // The same-file check also catches a hard link: rename() would then "succeed" and leave both names.
     if (Status ends = checkEnds(from, to); !ends)
         return ends;
@@ -609,8 +598,8 @@ Status FileOperations::move(const QString& source, const QString& target)
 
 Status FileOperations::rename(const QString& source, const QString& target)
 {
-    const fs::path from = toPath(source);
-    const fs::path to = toPath(target);
+    const fs::path from = FileSystemPath::toPath(source);
+    const fs::path to = FileSystemPath::toPath(target);
     if (Status found = checkSource(from); !found)
         return found;
     if (Status folder = checkTargetFolder(to); !folder)
@@ -626,7 +615,7 @@ Status FileOperations::rename(const QString& source, const QString& target)
 
 Status FileOperations::removeFile(const QString& path)
 {
-    const fs::path file = toPath(path);
+    const fs::path file = FileSystemPath::toPath(path);
     std::error_code code;
     const fs::file_status status = fs::symlink_status(file, code);
     if (!fs::exists(status))
@@ -639,7 +628,7 @@ Status FileOperations::removeFile(const QString& path)
 
 Status FileOperations::makeFolder(const QString& path)
 {
-    const fs::path folder = toPath(path);
+    const fs::path folder = FileSystemPath::toPath(path);
     std::error_code code;
     fs::create_directory(folder, code);
     return code ? failure(code, folder) : Status();
@@ -647,7 +636,7 @@ Status FileOperations::makeFolder(const QString& path)
 
 Status FileOperations::writeWhole(const QString& path, const QByteArray& data)
 {
-    const fs::path target = toPath(path);
+    const fs::path target = FileSystemPath::toPath(path);
     if (Status folder = checkTargetFolder(target); !folder)
         return folder;
     return replaceThrough(target, Durability::Flushed, [&](const fs::path& temporary) -> Status {
@@ -662,7 +651,7 @@ Status FileOperations::writeWhole(const QString& path, const QByteArray& data)
 Status FileOperations::replaceWith(const QString& target,
                                    const std::function<Status(const QString& temporaryPath)>& write)
 {
-    const fs::path to = toPath(target);
+    const fs::path to = FileSystemPath::toPath(target);
     if (Status folder = checkTargetFolder(to); !folder)
         return folder;
     return replaceThrough(to, Durability::Flushed, [&](const fs::path& temporary) -> Status {
@@ -675,7 +664,7 @@ Status FileOperations::replaceWith(const QString& target,
 
 Status FileOperations::probeWritable(const QString& folder)
 {
-    const fs::path place = toPath(folder);
+    const fs::path place = FileSystemPath::toPath(folder);
     if (!isFolder(place))
         return Error::pathNotFound();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {

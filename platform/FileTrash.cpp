@@ -1,5 +1,7 @@
 #include "platform/FileTrash.h"
 
+#include "platform/FileSystemPath.h"
+
 #include <QFile>
 #include <QtGlobal>
 #include <filesystem>
@@ -19,19 +21,6 @@ namespace quillnest {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path toPath(QString text)
-{
-    // A trailing separator would make the folder itself its own "parent".
-    while (text.size() > 1 && (text.endsWith(QLatin1Char('/')) || text.endsWith(QLatin1Char('\\'))) &&
-           !text.endsWith(QLatin1String(":\\")) && !text.endsWith(QLatin1String(":/")))
-        text.chop(1);
-#ifdef Q_OS_WIN
-    return fs::path(text.toStdWString());
-#else
-    return fs::path(QFile::encodeName(text).toStdString());
-#endif
-}
 
 // A link is trashed as the link, so its own entry is what must exist.
 Status checkExists(const fs::path& entry)
@@ -89,7 +78,7 @@ Status ensureTrashFolder()
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty())
         return Error::pathNotFound();
-    const fs::path trash = toPath(dataHome) / "Trash";
+    const fs::path trash = FileSystemPath::toPath(dataHome) / "Trash";
     for (const char* part : {"files", "info"}) {
         std::error_code code;
         fs::create_directories(trash / part, code);
@@ -131,7 +120,7 @@ Status trashWithQt(const QString& path, const fs::path& entry)
     std::error_code code;
     if (!moved || fs::exists(fs::symlink_status(entry, code)))
         return Error(Error::FileAccess, QStringLiteral("Could not move the file to the trash"));
-    if (!isInTrash(toPath(inTrash)))
+    if (!isInTrash(FileSystemPath::toPath(inTrash)))
         return Error(Error::FileAccess,
                      QStringLiteral("The file was moved to %1, not to the trash").arg(inTrash));
     return {};
@@ -143,7 +132,7 @@ Status trashWithQt(const QString& path, const fs::path& entry)
 
 Status FileTrash::moveToTrash(const QString& path)
 {
-    const fs::path entry = toPath(path);
+    const fs::path entry = FileSystemPath::toPath(path);
     if (Status found = checkExists(entry); !found)
         return found;
 #ifdef Q_OS_LINUX

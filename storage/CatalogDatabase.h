@@ -1,7 +1,7 @@
 #pragma once
 
-#include "items/ItemRecord.h"
 #include "platform/Result.h"
+#include "storage/ItemRecord.h"
 #include "storage/SqliteConnection.h"
 
 #include <QList>
@@ -27,7 +27,7 @@ namespace test {
 struct CatalogDatabaseTestAccess;
 }
 
-// A catalog file opened for one command, with every statement the program issues as a named operation.
+// A catalog file opened for one command, with every statement the program runs as a named operation.
 // Every value, program-made keys and identifiers too, is a bound parameter.
 //
 // Each statement takes effect on its own, unless a CatalogBatch is alive: then the statements run in one

@@ -1,8 +1,6 @@
 #include "storage/DatabaseMaintenance.h"
 
 #include "fileinfo/PathText.h"
-#include "platform/MessageBox.h"
-#include "startup/AppContext.h"
 #include "startup/ExistFile.h"
 #include "storage/CatalogDatabase.h"
 
@@ -10,19 +8,11 @@
 
 namespace quillnest {
 
-Status DatabaseMaintenance::CompactJetDatabase(const AppContext& context, const QString& databasePath)
+Status DatabaseMaintenance::CompactJetDatabase(const QString& databasePath)
 {
     if (!ExistFile(databasePath))
         return {};
-    Status compacted = CatalogDatabase::compactFile(databasePath);
-    if (!compacted && context.platform.messageBox != nullptr) {
-        const Error& error = compacted.error();
-        context.platform.messageBox->show(QStringLiteral("Err.Number:") + QString::number(error.number()) +
-                                              QStringLiteral("  ") + error.description(),
-                                          MessageBox::OkOnly + MessageBox::Information,
-                                          QStringLiteral("CompactJetDatabase Error"));
-    }
-    return compacted;
+    return CatalogDatabase::compactFile(databasePath);
 }
 
 QString DatabaseMaintenance::GetTempFolder()

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/LongCommandHold.h"
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
@@ -139,9 +140,21 @@ bool CategoryEditing::OnAfterLabelEdit(const QModelIndex& node, const QString& n
 
 bool CategoryEditing::moveCategory(const QModelIndex& node, const QModelIndex& target)
 {
-    if (!m_session.tree().moveNode(node, target))
+    CategoryTreeModel& tree = m_session.tree();
+    const QString movedKey = tree.keyOf(node);
+    if (!tree.moveNode(node, target))
         return false;
     m_session.setDataSaved(false);
+    // The current category may have moved with the dragged one: its path is a new one now.
+    StatusPanels& panels = m_session.panels();
+    const QModelIndex current = tree.indexOfKey(panels.currentCategory());
+    for (QModelIndex up = current; up.isValid(); up = tree.parent(up)) {
+        if (tree.keyOf(up) == movedKey) {
+            panels.setText(StatusPanels::CategoryPath, panels.categoryText(tree.pathOf(current)));
+            break;
+        }
+    }
+    panels.setText(StatusPanels::ObjectCount, panels.objectCountText(m_session.items().rowCount()));
     return true;
 }
 
@@ -169,8 +182,7 @@ bool CategoryEditing::DeleteCategoryItems(const QModelIndex& node)
     return bool(batch.commit());
 }
 
-bool CategoryEditing::DeleteCategory(const QModelIndex& selected,
-                                     const std::function<void(bool enabled)>& setControlsEnabled)
+bool CategoryEditing::DeleteCategory(const QModelIndex& selected)
 {
     const auto markUnsaved = qScopeGuard([this] { m_session.setDataSaved(false); });
     if (m_session.panels().currentCategory().isEmpty()) {
@@ -187,12 +199,7 @@ bool CategoryEditing::DeleteCategory(const QModelIndex& selected,
     if (answer != MessageBox::Yes || !selected.isValid())
         return false;
     {
-        if (setControlsEnabled)
-            setControlsEnabled(false);
-        const auto enableAgain = qScopeGuard([&setControlsEnabled] {
-            if (setControlsEnabled)
-                setControlsEnabled(true);
-        });
+        LongCommandHold hold(m_session);
         if (!DeleteCategoryItems(selected))
             return false;
     }

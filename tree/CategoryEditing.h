@@ -2,7 +2,6 @@
 
 #include <QModelIndex>
 #include <QString>
-#include <functional>
 
 namespace quillnest {
 
@@ -42,16 +41,14 @@ public:
     bool OnAfterLabelEdit(const QModelIndex& node, const QString& newText);
 
     // Deletes the selected category, everything below it and all their items, after the user's yes. Without
-    // a current category it says so and stops. While the items are deleted the window's menus and controls
-    // are switched off through `setControlsEnabled`, and always switched on again. Any failure ends it
-    // silently; item rows deleted before it stay deleted. Returns whether the category was removed; the
-    // window then moves the focus to its focus box. Leaves DataSaved false, whatever it did.
-    bool DeleteCategory(const QModelIndex& selected,
-                        const std::function<void(bool enabled)>& setControlsEnabled);
+    // a current category it says so and stops. The session's commands are held while the items are deleted.
+    // Any failure ends it silently; item rows deleted before it stay deleted. Returns whether the category
+    // was removed; the window then moves the focus to its focus box. Leaves DataSaved false, whatever it did.
+    bool DeleteCategory(const QModelIndex& selected);
 
     // A category dragged onto another becomes its last child, with everything below it. Refused (false,
     // nothing changes) onto itself or below itself. A move is a change of the catalog: DataSaved becomes
-    // false.
+    // false. Panel 1 shows the current category's new path when it moved, panel 3 the list's count.
     bool moveCategory(const QModelIndex& node, const QModelIndex& target);
 
 private:

@@ -38,13 +38,13 @@ QString SnapshotSlots::labelFor(int slot, const QDateTime& when)
     return QStringLiteral(" %1. ").arg(slot + 1) + when.toString(kLabelTimePattern);
 }
 
-std::optional<QString> SnapshotSlots::save(int slot, const std::function<void()>& writeListState)
+std::optional<QString> SnapshotSlots::save(int slot)
 {
     // The time the user clicked, not the time the copy ended.
     const QDateTime now =
         m_context.platform.clock != nullptr ? m_context.platform.clock->now() : QDateTime::currentDateTime();
     const QString label = labelFor(slot, now);
-    if (!m_store.SaveData(slotFileName(slot), writeListState))
+    if (!m_store.SaveData(slotFileName(slot)))
         return std::nullopt;
     if (Status written = m_context.settings.writeSlotLabel(slot, label);
         !written && m_context.platform.messageBox != nullptr) {

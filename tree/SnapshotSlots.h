@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace quillnest {
@@ -26,7 +25,7 @@ public:
 
     // Saves into the slot (see TreeStore::SaveData). Done: the slot's new label, written into the settings
     // file, for its button. Cancelled or failed (the failure already shown): nothing, and the label stays.
-    std::optional<QString> save(int slot, const std::function<void()>& writeListState = {});
+    std::optional<QString> save(int slot);
     // Loads the slot (see TreeStore::LoadData); the label stays, also for a slot created by the load.
     Status load(int slot);
 

@@ -89,10 +89,8 @@ Status TreeStore::loadNeverSaved(const QString& slot)
     return {};
 }
 
-bool TreeStore::SaveData(const QString& fileName, const std::function<void()>& writeListState)
+bool TreeStore::SaveData(const QString& fileName)
 {
-    if (writeListState)
-        writeListState();
     const int answer =
         Messages::show(m_context, kConfirmSaveMessage,
                        QStringLiteral("All records in your Database will be Replaced, Are you sure?"),
@@ -105,8 +103,14 @@ bool TreeStore::SaveData(const QString& fileName, const std::function<void()>& w
                           written.error());
         return false;
     }
-    // A failed compaction has shown its own message; the uncompacted catalog is saved all the same.
-    (void)DatabaseMaintenance::CompactJetDatabase(m_context, m_session.ConnString());
+    // A failed compaction is told, and the uncompacted catalog is saved all the same.
+    if (Status compacted = DatabaseMaintenance::CompactJetDatabase(m_session.ConnString()); !compacted) {
+        const Error& error = compacted.error();
+        showBox(m_context,
+                QStringLiteral("Err.Number:") + QString::number(error.number()) + QStringLiteral("  ") +
+                    error.description(),
+                MessageBox::OkOnly + MessageBox::Information, QStringLiteral("CompactJetDatabase Error"));
+    }
     if (Status copied = FileOperations::copy(m_session.ConnString(), slotPath(fileName),
                                              FileOperations::Durability::Flushed);
         !copied) {

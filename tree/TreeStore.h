@@ -4,7 +4,6 @@
 
 #include <QModelIndex>
 #include <QString>
-#include <functional>
 
 namespace quillnest {
 
@@ -28,11 +27,10 @@ public:
     // left as it was. The failure shown is also returned.
     Status LoadData(const QString& fileName);
 
-    // Saves the tree and the working catalog into the slot file of that name in DataPath. writeListState
-    // runs first, also when the user then cancels the confirmation (the window writes its column widths and
-    // check marks there). True only when the slot file was written whole and flushed; a cancel, or a failure
+    // Saves the tree and the working catalog into the slot file of that name in DataPath, after the user's
+    // confirmation. True only when the slot file was written whole and flushed; a cancel, or a failure
     // (reported), gives false, keeps the old slot file and leaves DataSaved as it was.
-    bool SaveData(const QString& fileName, const std::function<void()>& writeListState = {});
+    bool SaveData(const QString& fileName);
 
     // Writes every node into the emptied TreeviewTable, depth first in display order, so each parent comes
     // before its children. The caller holds the batch.

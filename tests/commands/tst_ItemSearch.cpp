@@ -40,7 +40,7 @@ private slots:
         QTest::addColumn<int>("entry");
         QTest::addColumn<int>("selected");
         QTest::addColumn<int>("found");
-        // Rows 2 and 5 of the Part's sequence are rows 1 and 4 here.
+        // Rows count from 0: the second and the fifth item, whose aliases hold "rep", are rows 1 and 4.
         QTest::newRow("rep from no selection") << QStringLiteral("rep") << 0 << -1 << 1;
         QTest::newRow("rep after the first match") << QStringLiteral("rep") << 0 << 1 << 4;
         QTest::newRow("rep after the last match") << QStringLiteral("rep") << 0 << 4 << -1;

@@ -12,11 +12,6 @@ static QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-static QString withNul(const QString& before, const QString& after)
-{
-    return before + QChar(u'\0') + after;
-}
-
 class TestPathText : public QObject
 {
     Q_OBJECT
@@ -141,27 +136,6 @@ private slots:
         QFETCH(QString, extension);
         QCOMPARE(PathText::RemoveExtension(native(text)), native(withoutExtension));
         QCOMPARE(PathText::GetExtension(native(text)), native(extension));
-    }
-
-    void trimAtNull_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("no NUL") << "C:/data"
-                                << "C:/data";
-        QTest::newRow("NUL inside") << withNul(QStringLiteral("/tmp/a"), QStringLiteral("garbage"))
-                                    << "/tmp/a";
-        QTest::newRow("first NUL wins")
-            << withNul(withNul(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("c")) << "a";
-        QTest::newRow("NUL first") << withNul(QString(), QStringLiteral("abc")) << "";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-    void trimAtNull()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        QCOMPARE(PathText::TrimAtNull(text), expected);
     }
 
     void machineName_data()

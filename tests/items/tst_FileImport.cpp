@@ -121,11 +121,12 @@ private slots:
             QCOMPARE(item.InsertTime, time);
             QCOMPARE(item.Comment, QString());
         }
-        // Rows follow only in the list of the category imported into; the count waits for the next listing.
+        // Rows follow only in the list of the category imported into, and panel 3 counts them.
         QCOMPARE(m_session->items().rowCount(), listed ? 4 : 0);
         if (listed)
             QCOMPARE(m_session->items().item(3).FileIndex, QString::number(8) + u'#' + kKey);
-        QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("0 Objects"));
+        QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount),
+                 listed ? QStringLiteral("4 Objects") : QStringLiteral("0 Objects"));
         QVERIFY(!m_session->DataSaved());
         QVERIFY(m_fakes->messageBox.shown().isEmpty());
     }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
@@ -23,6 +24,19 @@ using namespace quillnest;
 
 // Each case gets a working catalog copied from the template, a session on it, the fake desktop and a folder
 // tree to import, built fresh in init().
+namespace {
+
+// The hold's changes a command made, in order: true when it took the hold, false when it let go.
+QList<bool> heldChanges(const QSignalSpy& spy)
+{
+    QList<bool> changes;
+    for (const QList<QVariant>& change : spy)
+        changes.append(change.at(0).toBool());
+    return changes;
+}
+
+} // namespace
+
 class TestFolderImport : public QObject
 {
     Q_OBJECT
@@ -139,18 +153,15 @@ private slots:
         QStringList panelDuringWalk;
         m_fakes->busy.onProcessEvents(
             [&] { panelDuringWalk.append(m_session->panels().text(StatusPanels::CategoryPath)); });
-        QList<bool> controls;
+        QSignalSpy holds(m_session, &CatalogSession::commandsHeldChanged);
 
-        const FolderImport::Outcome outcome =
-            FolderImport(*m_ctx, *m_session).AddDirectory(QModelIndex(), [&controls](bool enabled) {
-                controls.append(enabled);
-            });
+        const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).AddDirectory(QModelIndex());
 
         QCOMPARE(collection(), kExpectedTree);
         QCOMPARE(outcome.categories, 5);
         QCOMPARE(outcome.items, qint64(8));
         QVERIFY(!outcome.canceled);
-        QCOMPARE(controls, (QList<bool>{false, true}));
+        QCOMPARE(heldChanges(holds), (QList<bool>{true, false}));
         QCOMPARE(panelDuringWalk,
                  (QStringList{QStringLiteral("Add Node -> ") + root() + QStringLiteral("/sub1"),
                               QStringLiteral("Add Node -> ") + root() + QStringLiteral("/Sub2"),
@@ -208,15 +219,12 @@ private slots:
     {
         m_fakes->folderChooser.expect(QString());
         m_session->setDataSaved(true);
-        QList<bool> controls;
-        const FolderImport::Outcome outcome =
-            FolderImport(*m_ctx, *m_session).AddDirectory(QModelIndex(), [&controls](bool enabled) {
-                controls.append(enabled);
-            });
+        QSignalSpy holds(m_session, &CatalogSession::commandsHeldChanged);
+        const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).AddDirectory(QModelIndex());
         QVERIFY(outcome.key.isEmpty());
         QCOMPARE(m_session->tree().nodeCount(), 0);
         QVERIFY(m_fakes->messageBox.shown().isEmpty());
-        QCOMPARE(controls, (QList<bool>{false, true}));
+        QVERIFY(holds.isEmpty());
         QVERIFY(!m_session->DataSaved());
     }
 
@@ -283,16 +291,13 @@ private slots:
         m_fakes->folderChooser.expect(root());
         m_fakes->busy.cancelAfterValues(2);
         m_session->setDataSaved(true);
-        QList<bool> controls;
-        const FolderImport::Outcome outcome =
-            FolderImport(*m_ctx, *m_session).AddDirectory(QModelIndex(), [&controls](bool enabled) {
-                controls.append(enabled);
-            });
+        QSignalSpy holds(m_session, &CatalogSession::commandsHeldChanged);
+        const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).AddDirectory(QModelIndex());
         QVERIFY(outcome.canceled);
         QCOMPARE(collection(), kExpectedTree.mid(0, 3));
         QVERIFY(m_fakes->messageBox.shown().isEmpty());
         QVERIFY(!m_session->DataSaved());
-        QCOMPARE(controls, (QList<bool>{false, true}));
+        QCOMPARE(heldChanges(holds), (QList<bool>{true, false}));
         QVERIFY(!m_fakes->busy.isRunning());
     }
 

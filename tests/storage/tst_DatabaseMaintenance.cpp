@@ -1,10 +1,8 @@
 #include "EnvironmentOverride.h"
-#include "FakePlatform.h"
 #include "ImmutableFile.h"
 #include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
-#include "startup/AppContext.h"
 #include "startup/DataFiles.h"
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
@@ -20,7 +18,6 @@
 using namespace quillnest;
 using quillnest::test::entriesOf;
 using quillnest::test::EnvironmentOverride;
-using quillnest::test::FakePlatform;
 using quillnest::test::ImmutableFile;
 using quillnest::test::numberFrom;
 using quillnest::test::readBytes;
@@ -32,24 +29,16 @@ class TestDatabaseMaintenance : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakePlatform> m_fakes;
-    AppContext m_context;
     QString m_catalog;
 
 private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_fakes = std::make_unique<FakePlatform>();
-        m_context = AppContext();
-        m_context.platform = m_fakes->platform();
-        m_context.DataPath = m_dir->path() + QDir::separator();
-        m_catalog = DataFiles::workingCatalog(m_context.DataPath);
+        m_catalog = DataFiles::workingCatalog(m_dir->path() + QDir::separator());
         QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), m_catalog));
         QFile::setPermissions(m_catalog, QFile::ReadOwner | QFile::WriteOwner);
     }
-
-    void cleanup() { m_fakes.reset(); }
 
     void compactionKeepsRowsAndTheirOrderInPlace()
     {
@@ -84,9 +73,8 @@ private slots:
         const qint64 pagesBefore = numberFrom(m_catalog, "PRAGMA page_count");
         QVERIFY(numberFrom(m_catalog, "PRAGMA freelist_count") > 0);
 
-        QVERIFY(DatabaseMaintenance::CompactJetDatabase(m_context, m_catalog).ok());
+        QVERIFY(DatabaseMaintenance::CompactJetDatabase(m_catalog).ok());
 
-        QCOMPARE(m_fakes->messageBox.shown().size(), 0);
         QCOMPARE(numberFrom(m_catalog, "PRAGMA freelist_count"), 0);
         QVERIFY(numberFrom(m_catalog, "PRAGMA page_count") * 2 < pagesBefore);
         CatalogDatabase compacted =
@@ -102,13 +90,13 @@ private slots:
     {
         const QString missing = m_dir->filePath(QStringLiteral("none.dat"));
 
-        QVERIFY(DatabaseMaintenance::CompactJetDatabase(m_context, missing).ok());
+        QVERIFY(DatabaseMaintenance::CompactJetDatabase(missing).ok());
 
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(entriesOf(m_dir->path()), QStringList{DataFiles::workingCatalogName()});
     }
 
-    void failureIsShownAndLeavesTheCatalogWhole_data()
+    void failureIsReturnedAndLeavesTheCatalogWhole_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<qint64>("number");
@@ -117,7 +105,7 @@ private slots:
             << QStringLiteral("immutable") << qint64(Error::PermissionDenied);
     }
 
-    void failureIsShownAndLeavesTheCatalogWhole()
+    void failureIsReturnedAndLeavesTheCatalogWhole()
     {
         QFETCH(QString, fault);
         QFETCH(qint64, number);
@@ -132,16 +120,11 @@ private slots:
                 QSKIP("chattr +i is not possible here");
         }
         const QByteArray before = readBytes(m_catalog);
-        m_fakes->messageBox.expect(MessageBox::Ok);
 
-        const Status result = DatabaseMaintenance::CompactJetDatabase(m_context, m_catalog);
+        const Status result = DatabaseMaintenance::CompactJetDatabase(m_catalog);
 
         QVERIFY(!result.ok());
         QCOMPARE(result.error().number(), number);
-        const auto& box = m_fakes->messageBox.last();
-        QCOMPARE(box.title, QStringLiteral("CompactJetDatabase Error"));
-        QCOMPARE(box.style, 64);
-        QCOMPARE(box.text, QStringLiteral("Err.Number:%1  %2").arg(number).arg(result.error().description()));
         QVERIFY(!result.error().description().isEmpty());
         QCOMPARE(readBytes(m_catalog), before);
         QCOMPARE(entriesOf(m_dir->path()), QStringList{DataFiles::workingCatalogName()});

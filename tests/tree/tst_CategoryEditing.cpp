@@ -19,6 +19,15 @@ using namespace quillnest;
 
 namespace {
 
+// The hold's changes a command made, in order: true when it took the hold, false when it let go.
+QList<bool> heldChanges(const QSignalSpy& spy)
+{
+    QList<bool> changes;
+    for (const QList<QVariant>& change : spy)
+        changes.append(change.at(0).toBool());
+    return changes;
+}
+
 enum class Add
 {
     First,
@@ -394,10 +403,9 @@ private slots:
         setBusyState(QStringLiteral("T"));
 
         QSignalSpy panelTexts(&panels(), &StatusPanels::textChanged);
-        QList<bool> controls;
+        QSignalSpy holds(m_session, &CatalogSession::commandsHeldChanged);
         m_fakes->messageBox.expect(MessageBox::Yes);
-        QVERIFY(
-            m_editing->DeleteCategory(node("T"), [&controls](bool enabled) { controls.append(enabled); }));
+        QVERIFY(m_editing->DeleteCategory(node("T")));
 
         QCOMPARE(
             m_fakes->messageBox.last().text,
@@ -405,7 +413,7 @@ private slots:
                 "Delete Category and all it's sub-categories ? (don't delete the original of the file)"));
         QCOMPARE(m_fakes->messageBox.last().style, 36);
         QCOMPARE(m_fakes->messageBox.last().title, QStringLiteral("Quillnest"));
-        QCOMPARE(controls, (QList<bool>{false, true}));
+        QCOMPARE(heldChanges(holds), (QList<bool>{true, false}));
         for (const char* gone : {"T", "T1", "T11", "T2"}) {
             QVERIFY2(!tree().containsKey(QString::fromUtf8(gone)), gone);
             QVERIFY2(itemCount(QString::fromUtf8(gone)) == 0, gone);
@@ -436,7 +444,7 @@ private slots:
         tree().appendNode(CategoryTreeModel::topLevelParent(), QStringLiteral("T"), QStringLiteral("类别"));
         setBusyState(QStringLiteral("T"));
         m_fakes->messageBox.expect(MessageBox::No);
-        QVERIFY(!m_editing->DeleteCategory(node("T"), {}));
+        QVERIFY(!m_editing->DeleteCategory(node("T")));
         QCOMPARE(m_fakes->messageBox.last().text,
                  QStringLiteral("要删除此类别及其所有子类别吗？（不会删除原始文件）"));
     }
@@ -467,15 +475,14 @@ private slots:
         insertItems(QStringLiteral("B"), 2);
         insertItems(QStringLiteral("B1"), 1);
         setBusyState(current);
-        QList<bool> controls;
+        QSignalSpy holds(m_session, &CatalogSession::commandsHeldChanged);
         m_fakes->messageBox.expect(answer);
         // The selected node does not count without a current category.
-        QVERIFY(
-            !m_editing->DeleteCategory(node("B"), [&controls](bool enabled) { controls.append(enabled); }));
+        QVERIFY(!m_editing->DeleteCategory(node("B")));
         QCOMPARE(m_fakes->messageBox.last().text, text);
         QCOMPARE(m_fakes->messageBox.last().style, style);
         QCOMPARE(m_fakes->messageBox.last().title, QStringLiteral("Quillnest"));
-        QVERIFY(controls.isEmpty());
+        QVERIFY(holds.isEmpty());
         QCOMPARE(tree().nodeCount(), 5);
         QCOMPARE(itemCount(QStringLiteral("B")), 2);
         QCOMPARE(itemCount(QStringLiteral("B1")), 1);
@@ -489,11 +496,10 @@ private slots:
         buildSmallTree();
         setBusyState(QStringLiteral("B"));
         test::writeBytes(m_session->ConnString(), QByteArrayLiteral("not a catalog at all\n"));
-        QList<bool> controls;
+        QSignalSpy holds(m_session, &CatalogSession::commandsHeldChanged);
         m_fakes->messageBox.expect(MessageBox::Yes);
-        QVERIFY(
-            !m_editing->DeleteCategory(node("B"), [&controls](bool enabled) { controls.append(enabled); }));
-        QCOMPARE(controls, (QList<bool>{false, true}));
+        QVERIFY(!m_editing->DeleteCategory(node("B")));
+        QCOMPARE(heldChanges(holds), (QList<bool>{true, false}));
         QCOMPARE(tree().nodeCount(), 5);
         QVERIFY(tree().containsKey(QStringLiteral("B2")));
         QCOMPARE(m_session->items().rowCount(), 1);

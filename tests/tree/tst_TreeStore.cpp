@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -226,12 +227,10 @@ private slots:
         addItems(m_working, QStringLiteral("A11_"), 3);
         setScreen();
         const QList<TreeRow> saved = tree().rowsDepthFirst();
-        int listStateWrites = 0;
         confirmSave();
 
-        QVERIFY(store().SaveData(slotName(2), [&] { ++listStateWrites; }));
+        QVERIFY(store().SaveData(slotName(2)));
 
-        QCOMPARE(listStateWrites, 1);
         verifyConfirmation(m_fakes->messageBox.last());
         QVERIFY(m_session->DataSaved());
         QCOMPARE(m_session->panels().text(StatusPanels::CategoryPath),
@@ -290,19 +289,17 @@ private slots:
         QVERIFY(m_session->DataSaved());
     }
 
-    void cancelChangesNothingButTheListState()
+    void cancelChangesNothing()
     {
         buildTwoRoots();
         addItems(m_working, QStringLiteral("A_"), 2);
         writeBytes(slot(1), readBytes(DataFiles::templateCopy(m_context->DataPath)));
         const QByteArray workingBefore = readBytes(m_working);
         const QByteArray slotBefore = readBytes(slot(1));
-        int listStateWrites = 0;
         m_fakes->messageBox.expect(MessageBox::Cancel);
 
-        QVERIFY(!store().SaveData(slotName(1), [&] { ++listStateWrites; }));
+        QVERIFY(!store().SaveData(slotName(1)));
 
-        QCOMPARE(listStateWrites, 1);
         verifyConfirmation(m_fakes->messageBox.last());
         QCOMPARE(m_fakes->messageBox.shown().size(), 1);
         QCOMPARE(readBytes(m_working), workingBefore);
@@ -508,8 +505,15 @@ private slots:
         QCOMPARE(box.title, m_context->ProductName);
         QCOMPARE(box.style, 48);
         QVERIFY2(box.text.contains(slotName(2)), qPrintable(box.text));
-        if (fault == QLatin1String("full"))
-            QCOMPARE(m_fakes->messageBox.shown().at(1).title, QStringLiteral("CompactJetDatabase Error"));
+        if (fault == QLatin1String("full")) {
+            const auto& compaction = m_fakes->messageBox.shown().at(1);
+            QCOMPARE(compaction.title, QStringLiteral("CompactJetDatabase Error"));
+            QCOMPARE(compaction.style, 64);
+            QVERIFY2(QRegularExpression(QStringLiteral("^Err\\.Number:\\d+  \\S"))
+                         .match(compaction.text)
+                         .hasMatch(),
+                     qPrintable(compaction.text));
+        }
         QVERIFY(!m_session->DataSaved());
         QCOMPARE(readBytes(old), slotBefore);
         if (fault != QLatin1String("folder"))

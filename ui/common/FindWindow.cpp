@@ -1,10 +1,10 @@
 #include "ui/common/FindWindow.h"
 
 #include "platform/MessageBox.h"
+#include "ui/common/MainWindowServices.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/common/cMagneticWnd.h"
 #include "ui/language/ReadLanguage.h"
-#include "ui/mainwindow/MainForm.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -14,11 +14,11 @@
 
 namespace quillnest {
 
-FindWindow::FindWindow(MainForm& window, AppContext::ToolWindow entry, const QString& labelName,
-                       const QString& labelText)
-    : QWidget(&window, Qt::Tool | Qt::WindowStaysOnTopHint)
+FindWindow::FindWindow(AppContext& context, MainWindowServices& window, AppContext::ToolWindow entry,
+                       const QString& labelName, const QString& labelText)
+    : QWidget(window.mainWidget(), Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_window(window)
-    , m_context(window.context())
+    , m_context(context)
     , m_entry(entry)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -73,13 +73,13 @@ void FindWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-FindWindow* FindWindow::openWindow(MainForm& window, AppContext::ToolWindow entry,
-                                   const std::function<FindWindow*()>& make)
+FindWindow* FindWindow::openWindow(AppContext& context, MainWindowServices& window,
+                                   AppContext::ToolWindow entry, const std::function<FindWindow*()>& make)
 {
     FindWindow* finder = nullptr;
-    if (window.context().ToolWindowOpen[entry]) {
+    if (context.ToolWindowOpen[entry]) {
         const QList<FindWindow*> children =
-            window.findChildren<FindWindow*>(QString(), Qt::FindDirectChildrenOnly);
+            window.mainWidget()->findChildren<FindWindow*>(QString(), Qt::FindDirectChildrenOnly);
         for (FindWindow* open : children) {
             if (open->m_entry == entry && !open->m_closed)
                 finder = open;
@@ -89,7 +89,7 @@ FindWindow* FindWindow::openWindow(MainForm& window, AppContext::ToolWindow entr
         finder = make();
         finder->adjustSize();
         WindowHelpers::CenterWindow(finder);
-        (void)window.magneticWindows().AddWindow(finder, &window);
+        (void)window.magneticWindows().AddWindow(finder, window.mainWidget());
     }
     finder->show();
     // Centred on the whole screen, a panel may cover it; and its frame is known only once it is shown.

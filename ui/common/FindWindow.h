@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace quillnest {
 
-class MainForm;
+class MainWindowServices;
 
 // What the two find windows share: a small tool window over the main window that stays on top, opened at
 // most once, with the search text, a find button enabled while the text is not empty and a cancel button.
@@ -32,15 +32,18 @@ public:
 
 protected:
     // The label of the search text, with its name and its number in the window's language section.
-    FindWindow(MainForm& window, AppContext::ToolWindow entry, const QString& labelName,
-               const QString& labelText);
+    FindWindow(AppContext& context, MainWindowServices& window, AppContext::ToolWindow entry,
+               const QString& labelName, const QString& labelText);
 
     // The window opened already (and not closing), raised; else a new one, centred and glued to the main
     // window while it touches it.
-    template <typename Window> static Window* openOnce(MainForm& window, AppContext::ToolWindow entry)
+    // `make` builds the window when none is open.
+    template <typename Window>
+    static Window* openOnce(AppContext& context, MainWindowServices& window, AppContext::ToolWindow entry,
+                            const std::function<Window*()>& make)
     {
         return static_cast<Window*>(
-            openWindow(window, entry, [&window]() -> FindWindow* { return new Window(window); }));
+            openWindow(context, window, entry, [&make]() -> FindWindow* { return make(); }));
     }
 
     // After the window has laid out its controls: its language, its open flag, its place among the tool
@@ -52,14 +55,14 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
-    MainForm& m_window;
-    // Kept apart from the window: the main window's children are deleted after its own destructor ran.
+    // Only while the main window is whole: its children are deleted after its own destructor ran.
+    MainWindowServices& m_window;
     AppContext& m_context;
     QLabel* m_label = nullptr;
 
 private:
-    static FindWindow* openWindow(MainForm& window, AppContext::ToolWindow entry,
-                                  const std::function<FindWindow*()>& make);
+    static FindWindow* openWindow(AppContext& context, MainWindowServices& window,
+                                  AppContext::ToolWindow entry, const std::function<FindWindow*()>& make);
 
     AppContext::ToolWindow m_entry;
     bool m_closed = false;

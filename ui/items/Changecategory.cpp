@@ -5,8 +5,8 @@
 #include "platform/WaitCursor.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "ui/common/OkCancelRow.h"
 #include "ui/language/ReadLanguage.h"
-#include "ui/mainwindow/MainForm.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -59,27 +59,21 @@ Changecategory::Changecategory(AppContext& context, CatalogSession& session, QAb
     m_path->setReadOnly(true);
     pathLabel->setBuddy(m_path);
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("Command1_0"));
-    m_ok->setProperty(kLanguageTag, QStringLiteral("1"));
+    const OkCancelRow buttons(this, QStringLiteral("Command1"), QStringLiteral("&OK"),
+                              QStringLiteral("&Cancel"));
+    m_ok = buttons.ok();
+    m_cancel = buttons.cancel();
+    // Nothing is picked yet.
     m_ok->setEnabled(false);
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("Command1_1"));
-    m_cancel->setProperty(kLanguageTag, QStringLiteral("2"));
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(pathLabel);
     pathRow->addWidget(m_path, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
     layout->addWidget(m_tree, 1);
     layout->addLayout(pathRow);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout());
 
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { pick(node); });
     // Arrow keys select as they move, and a category reached that way counts as picked; the current node
@@ -90,15 +84,15 @@ Changecategory::Changecategory(AppContext& context, CatalogSession& session, QAb
             pick(selected.constFirst());
     });
     connect(m_ok, &QPushButton::clicked, this, &Changecategory::moveSelected);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ReadLanguage(this, m_context);
     fillTree();
 }
 
-void Changecategory::changeCategory(MainForm& window)
+void Changecategory::changeCategory(AppContext& context, CatalogSession& session, QAbstractItemView* list,
+                                    QWidget* parent)
 {
-    Changecategory dialog(window.context(), window.session(), window.list(), &window);
+    Changecategory dialog(context, session, list, parent);
     dialog.exec();
 }
 

@@ -13,7 +13,6 @@ namespace quillnest {
 
 struct AppContext;
 class CatalogSession;
-class MainForm;
 
 // "Select category": the target of "Change category", picked in a copy of the category tree (same keys,
 // names and structure, no pictures). The copy is made when the dialog opens and does not follow the main
@@ -32,7 +31,8 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
 
     // The menu command: the dialog, modally, over the main window.
-    static void changeCategory(MainForm& window);
+    static void changeCategory(AppContext& context, CatalogSession& session, QAbstractItemView* list,
+                               QWidget* parent);
 
     // Moves the list's selected items to the selected node's category and closes; without a selected node
     // nothing happens. A failure is shown and the dialog stays open.

@@ -1,35 +1,31 @@
 #include "ui/items/CommentMenu.h"
 
 #include "startup/AppContext.h"
+#include "ui/common/MainWindowServices.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/items/CommentWindow.h"
 #include "ui/items/ItemListInteraction.h"
-#include "ui/mainwindow/MainForm.h"
-#include "ui/mainwindow/MainMenus.h"
 
 #include <QAction>
 
 namespace quillnest {
 
-namespace {
-
-const QString kEntry = QStringLiteral("meu_comment");
-
-} // namespace
-
-CommentMenu::CommentMenu(MainForm& window)
-    : QObject(&window)
+CommentMenu::CommentMenu(AppContext& context, CatalogSession& session, MainWindowServices& window,
+                         ItemListInteraction& list, QAction* entry)
+    : QObject(window.mainWidget())
+    , m_context(context)
+    , m_session(session)
     , m_window(window)
-    , m_entry(window.menus().action(kEntry))
+    , m_list(list)
+    , m_entry(entry)
 {
-    (void)m_window.setCommand(kEntry, [this] { toggle(); });
     if (m_entry != nullptr) {
         // The check mark is the window's: a trigger that the held commands refuse must not flip it alone.
         // The main window runs the command on triggered; this runs after it.
         m_entry->setCheckable(true);
         connect(m_entry, &QAction::triggered, this, &CommentMenu::syncCheckMark);
     }
-    connect(&m_window.itemInteraction(), &ItemListInteraction::itemClicked, this, [this](int row) {
+    connect(&m_list, &ItemListInteraction::itemClicked, this, [this](int row) {
         if (m_comment)
             m_comment->showItem(row);
     });
@@ -51,10 +47,10 @@ void CommentMenu::toggle()
 
 void CommentMenu::open()
 {
-    m_comment = new CommentWindow(m_window);
+    m_comment = new CommentWindow(m_context, m_session, m_window);
     connect(m_comment, &CommentWindow::unloaded, this, &CommentMenu::unloaded);
-    m_comment->showItem(m_window.itemInteraction().selectedRow().row());
-    m_window.context().ToolWindowOpen[AppContext::CommentWindow] = true;
+    m_comment->showItem(m_list.selectedRow().row());
+    m_context.ToolWindowOpen[AppContext::CommentWindow] = true;
     m_window.registerToolWindow(AppContext::CommentWindow, m_comment);
     m_comment->show();
     // Its frame is known only now; placed without it, the frame's edge could stick out of the screen.
@@ -65,7 +61,7 @@ void CommentMenu::unloaded()
 {
     // The window deletes itself later; from now on it is gone for the menu and the main window.
     m_comment = nullptr;
-    m_window.context().ToolWindowOpen[AppContext::CommentWindow] = false;
+    m_context.ToolWindowOpen[AppContext::CommentWindow] = false;
     m_window.registerToolWindow(AppContext::CommentWindow, nullptr);
     syncCheckMark();
 }
@@ -73,7 +69,7 @@ void CommentMenu::unloaded()
 void CommentMenu::syncCheckMark()
 {
     if (m_entry != nullptr)
-        m_entry->setChecked(m_window.context().ToolWindowOpen[AppContext::CommentWindow]);
+        m_entry->setChecked(m_context.ToolWindowOpen[AppContext::CommentWindow]);
 }
 
 } // namespace quillnest

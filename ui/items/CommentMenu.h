@@ -2,13 +2,17 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QAction;
 
 namespace quillnest {
 
+struct AppContext;
+class CatalogSession;
 class CommentWindow;
-class MainForm;
+class ItemListInteraction;
+class MainWindowServices;
 
 // The menu toggle "Comment..." (meu_comment) and the comment window it opens and closes. The entry's check
 // mark, the window's open flag and the window itself stay in step, whichever way the window goes.
@@ -16,8 +20,13 @@ class CommentMenu : public QObject
 {
     Q_OBJECT
 public:
-    // Owned by the window; registers the command and follows the list's item clicks.
-    explicit CommentMenu(MainForm& window);
+    // Owned by the main window; keeps `entry`'s check mark and follows the list's item clicks. The caller
+    // registers toggle() as the entry's command.
+    CommentMenu(AppContext& context, CatalogSession& session, MainWindowServices& window,
+                ItemListInteraction& list, QAction* entry);
+
+    // The entry's name.
+    static QString entryName() { return QStringLiteral("meu_comment"); }
 
     // Opens the window on the list's selected item, or closes it when it is open.
     void toggle();
@@ -29,7 +38,10 @@ private:
     void unloaded();
     void syncCheckMark();
 
-    MainForm& m_window;
+    AppContext& m_context;
+    CatalogSession& m_session;
+    MainWindowServices& m_window;
+    ItemListInteraction& m_list;
     QAction* m_entry = nullptr;
     QPointer<CommentWindow> m_comment;
 };

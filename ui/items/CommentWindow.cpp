@@ -6,11 +6,11 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "ui/common/MainWindowServices.h"
+#include "ui/common/Twips.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/common/cMagneticWnd.h"
 #include "ui/language/ReadLanguage.h"
-#include "ui/mainwindow/MainForm.h"
-#include "ui/mainwindow/MainLayout.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -28,14 +28,15 @@ constexpr double kInitialHeight = 3600;
 
 } // namespace
 
-CommentWindow::CommentWindow(MainForm& window)
-    : QWidget(&window, Qt::Tool)
+CommentWindow::CommentWindow(AppContext& context, CatalogSession& session, MainWindowServices& window)
+    : QWidget(window.mainWidget(), Qt::Tool)
+    , m_context(context)
+    , m_session(session)
     , m_window(window)
 {
     setObjectName(QStringLiteral("Filelist_Comment"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(MainLayout::toPixels(kInitialWidth, logicalDpiX()),
-           MainLayout::toPixels(kInitialHeight, logicalDpiY()));
+    resize(Twips::toPixels(kInitialWidth, logicalDpiX()), Twips::toPixels(kInitialHeight, logicalDpiY()));
 
     // A plain-text box: a comment that looks like markup stays the characters the user typed.
     m_text = new QPlainTextEdit(this);
@@ -62,34 +63,34 @@ CommentWindow::CommentWindow(MainForm& window)
     connect(m_ok, &QPushButton::clicked, this, &CommentWindow::save);
     // Cancel has nothing to do: the catalog and the window stay as they are, and the window stays open.
 
-    ItemListModel& items = m_window.session().items();
+    ItemListModel& items = m_session.items();
     connect(&items, &QAbstractItemModel::modelReset, this, &CommentWindow::dropItem);
     connect(&items, &QAbstractItemModel::rowsRemoved, this, &CommentWindow::itemRowsRemoved);
 
-    ReadLanguage(this, m_window.context());
+    ReadLanguage(this, m_context);
     // On a narrow screen the right-hand place beside the main window is partly off screen, its buttons
     // out of reach.
+    QWidget* main = m_window.mainWidget();
     const QRect frame = frameGeometry();
-    const QRect place = WindowHelpers::besideWindow(frame.size(), m_window.frameGeometry(),
-                                                    WindowHelpers::availableArea(&m_window));
+    const QRect place =
+        WindowHelpers::besideWindow(frame.size(), main->frameGeometry(), WindowHelpers::availableArea(main));
     if (place.size() != frame.size())
         resize(size() - (frame.size() - place.size()));
     move(place.topLeft());
     // Placed flush with the main window where there is room, so it is glued to it from the start.
-    (void)m_window.magneticWindows().AddWindow(this, &m_window);
+    (void)m_window.magneticWindows().AddWindow(this, main);
 }
 
 QString CommentWindow::commentCaption() const
 {
-    return m_window.session()
-        .items()
+    return m_session.items()
         .headerData(ItemListModel::CommentColumn, Qt::Horizontal, Qt::DisplayRole)
         .toString();
 }
 
 void CommentWindow::showItem(int row)
 {
-    const ItemListModel& items = m_window.session().items();
+    const ItemListModel& items = m_session.items();
     if (row >= 0 && row < items.rowCount()) {
         const ItemRecord& item = items.item(row);
         m_fileIndex = item.FileIndex;
@@ -117,19 +118,19 @@ void CommentWindow::dropItem()
 
 void CommentWindow::itemRowsRemoved()
 {
-    if (!m_fileIndex.isEmpty() && m_window.session().items().rowOf(m_fileIndex) < 0)
+    if (!m_fileIndex.isEmpty() && m_session.items().rowOf(m_fileIndex) < 0)
         dropItem();
 }
 
 void CommentWindow::save()
 {
     const Result<ItemComment::Outcome> saved =
-        ItemComment::save(m_window.session(), m_fileIndex, m_text->toPlainText());
+        ItemComment::save(m_session, m_fileIndex, m_text->toPlainText());
     if (!saved) {
-        const AppContext& ctx = m_window.context();
-        if (ctx.platform.messageBox != nullptr)
-            ctx.platform.messageBox->show(ItemDrops::failureText(saved.error()),
-                                          MessageBox::OkOnly | MessageBox::Exclamation, ctx.ProductName);
+        if (m_context.platform.messageBox != nullptr)
+            m_context.platform.messageBox->show(ItemDrops::failureText(saved.error()),
+                                                MessageBox::OkOnly | MessageBox::Exclamation,
+                                                m_context.ProductName);
         return;
     }
     if (saved.value() == ItemComment::Outcome::Saved)

@@ -8,7 +8,9 @@ class QPushButton;
 
 namespace quillnest {
 
-class MainForm;
+struct AppContext;
+class CatalogSession;
+class MainWindowServices;
 
 // The tool window "Filelist_Comment": the comment of one item, edited beside the main window. It keeps the
 // identifier of the item it shows and saves to that item, whichever row the list has selected since; a
@@ -19,7 +21,7 @@ class CommentWindow : public QWidget
 public:
     // Translated and placed with its top at the main window's top and its left at the main window's right
     // edge. Shown by the caller.
-    explicit CommentWindow(MainForm& window);
+    CommentWindow(AppContext& context, CatalogSession& session, MainWindowServices& window);
 
     // Shows the item of a list row: its comment in the text box, the comment column's caption followed by
     // "(" + alias + ")" as caption. A row the list does not have shows no item, with the caption ending in
@@ -47,7 +49,9 @@ private:
     void itemRowsRemoved();
     QString commentCaption() const;
 
-    MainForm& m_window;
+    AppContext& m_context;
+    CatalogSession& m_session;
+    MainWindowServices& m_window;
     QPlainTextEdit* m_text = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -6,10 +6,10 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "ui/common/OkCancelRow.h"
 #include "ui/language/ReadLanguage.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QModelIndex>
 #include <QPushButton>
@@ -39,25 +39,15 @@ FileRename::FileRename(AppContext& context, CatalogSession& session, const QStri
     m_text->setObjectName(QStringLiteral("Text1"));
     m_text->setMinimumWidth(320);
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("Command1_0"));
-    m_ok->setProperty(kLanguageTag, QStringLiteral("1"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("Command1_1"));
-    m_cancel->setProperty(kLanguageTag, QStringLiteral("2"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    const OkCancelRow buttons(this, QStringLiteral("Command1"));
+    m_ok = buttons.ok();
+    m_cancel = buttons.cancel();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout());
 
     connect(m_text, &QLineEdit::textChanged, this, &FileRename::textChanged);
     connect(m_ok, &QPushButton::clicked, this, &FileRename::save);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ReadLanguage(this, m_context);
     // The box has no label of its own; the window's caption says what it holds.

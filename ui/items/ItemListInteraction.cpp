@@ -12,18 +12,15 @@
 #include "startup/CatalogSession.h"
 #include "startup/ExistFile.h"
 #include "ui/common/CTooltip.h"
-#include "ui/mainwindow/MainForm.h"
-#include "ui/mainwindow/MainMenuTable.h"
-#include "ui/mainwindow/MainMenus.h"
+#include "ui/common/CommandNames.h"
+#include "ui/common/MainWindowServices.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -38,12 +35,15 @@ constexpr int kCannotOpenMessage = 11;
 
 } // namespace
 
-ItemListInteraction::ItemListInteraction(MainForm& window)
+ItemListInteraction::ItemListInteraction(AppContext& context, CatalogSession& session,
+                                         MainWindowServices& window, QTreeView* list)
     : QObject(nullptr)
+    , m_context(context)
+    , m_session(session)
     , m_window(window)
-    , m_list(window.list())
-    , m_viewport(window.list()->viewport())
-    , m_machines(*window.context().platform.ping, *window.context().platform.clock)
+    , m_list(list)
+    , m_viewport(list->viewport())
+    , m_machines(*context.platform.ping, *context.platform.clock)
 {
     m_list->installEventFilter(this);
     m_viewport->installEventFilter(this);
@@ -56,7 +56,12 @@ ItemListInteraction::ItemListInteraction(MainForm& window)
 
 QModelIndex ItemListInteraction::selectedRow() const
 {
-    const QItemSelectionModel* selection = m_list->selectionModel();
+    return selectedRow(m_list);
+}
+
+QModelIndex ItemListInteraction::selectedRow(const QAbstractItemView* list)
+{
+    const QItemSelectionModel* selection = list->selectionModel();
     const QModelIndex current = selection->currentIndex();
     if (current.isValid() && selection->isRowSelected(current.row(), {}))
         return current.siblingAtColumn(0);
@@ -74,17 +79,12 @@ QString ItemListInteraction::localFileOf(const QModelIndex& row) const
     return row.isValid() ? row.siblingAtColumn(ItemListModel::LocalFileColumn).data().toString() : QString();
 }
 
-void ItemListInteraction::setItemCommandsEnabled(bool enabled)
-{
-    m_window.menus().setItemCommandsEnabled(enabled);
-}
-
 void ItemListInteraction::rowClicked(const QModelIndex& row)
 {
     if (!row.isValid())
         return;
-    setItemCommandsEnabled(true);
-    m_window.session().setCurrentItem(fileIndexOf(row));
+    m_window.setItemCommandsEnabled(true);
+    m_session.setCurrentItem(fileIndexOf(row));
     emit itemClicked(row.row());
 }
 
@@ -94,8 +94,8 @@ bool ItemListInteraction::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::FocusIn: {
             const QModelIndex row = selectedRow();
-            m_window.session().setCurrentItem(fileIndexOf(row));
-            setItemCommandsEnabled(row.isValid());
+            m_session.setCurrentItem(fileIndexOf(row));
+            m_window.setItemCommandsEnabled(row.isValid());
             break;
         }
         case QEvent::FocusOut: {
@@ -103,7 +103,7 @@ bool ItemListInteraction::eventFilter(QObject* watched, QEvent* event)
             // the list's rows: its entries stay as they are.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
-                setItemCommandsEnabled(false);
+                m_window.setItemCommandsEnabled(false);
             break;
         }
         case QEvent::KeyPress:
@@ -132,8 +132,8 @@ bool ItemListInteraction::eventFilter(QObject* watched, QEvent* event)
             mousePressed(static_cast<QMouseEvent*>(event));
         } else if (event->type() == QEvent::MouseButtonRelease &&
                    static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            if (QMenu* menu = m_window.menus().menu(QStringLiteral("meu_List")))
-                menu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            m_window.popupMenu(QStringLiteral("meu_List"),
+                               static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         }
     }
     return QObject::eventFilter(watched, event);
@@ -144,21 +144,20 @@ void ItemListInteraction::mousePressed(QMouseEvent* event)
     const QModelIndex row = m_list->indexAt(event->position().toPoint());
     m_pressPosition = event->position().toPoint();
     m_pressedOnRow = row.isValid() && event->button() == Qt::LeftButton;
-    CatalogSession& session = m_window.session();
     if (!row.isValid()) {
-        setItemCommandsEnabled(false);
+        m_window.setItemCommandsEnabled(false);
         m_list->clearSelection();
-        session.setCurrentItem(QString());
+        m_session.setCurrentItem(QString());
         return;
     }
-    session.setCurrentItem(fileIndexOf(row));
+    m_session.setCurrentItem(fileIndexOf(row));
     if (event->button() == Qt::RightButton) {
         // The pressed row becomes the one the context menu's commands act on.
         if (!m_list->selectionModel()->isRowSelected(row.row(), {}))
             m_list->selectionModel()->select(row,
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
-        setItemCommandsEnabled(true);
+        m_window.setItemCommandsEnabled(true);
     }
 }
 
@@ -224,7 +223,7 @@ void ItemListInteraction::updateItemTip(const QPoint& at)
     if (tip.tool() == m_viewport && key == m_tipRow)
         return;
     tip.setTitle(fileName);
-    tip.setTipText(ItemInfoText::GetItemInfoText(m_window.context(), localFile, m_machines));
+    tip.setTipText(ItemInfoText::GetItemInfoText(m_context, localFile, m_machines));
     tip.Create(m_viewport);
     m_tipRow = key;
 }
@@ -235,7 +234,7 @@ bool ItemListInteraction::dragEvent(QEvent* event)
     const QMimeData* data = drop->mimeData();
     if (!data->hasUrls() && !data->hasFormat(itemsMimeType()))
         return false;
-    if (m_window.session().commandsHeld()) {
+    if (m_session.commandsHeld()) {
         drop->ignore();
         return true;
     }
@@ -250,7 +249,7 @@ bool ItemListInteraction::dragEvent(QEvent* event)
         if (url.isLocalFile())
             paths << QDir::toNativeSeparators(url.toLocalFile());
     }
-    ItemDrops::dropOnList(m_window.context(), m_window.session(), paths);
+    ItemDrops::dropOnList(m_context, m_session, paths);
     return true;
 }
 
@@ -276,16 +275,14 @@ bool ItemListInteraction::keyPressed(QKeyEvent* event)
     if (enter && modifiers == Qt::AltModifier) {
         const QModelIndex row = selectedRow();
         if (row.isValid())
-            (void)FolderTools::ShowFileProperties(localFileOf(row).trimmed(),
-                                                  *m_window.context().platform.shell);
+            (void)FolderTools::ShowFileProperties(localFileOf(row).trimmed(), *m_context.platform.shell);
         return true;
     }
     if (enter) {
         openSelectedFile();
         handled = true;
     } else if (key == Qt::Key_Delete) {
-        const QAction* remove = m_window.menus().action(QStringLiteral("meu_Delete"));
-        if (remove && remove->isEnabled())
+        if (m_window.isEntryEnabled(QStringLiteral("meu_Delete")))
             (void)m_window.runCommand(QStringLiteral("meu_Delete"));
         handled = true;
     }
@@ -298,7 +295,7 @@ void ItemListInteraction::openSelectedFile()
     if (!row.isValid())
         return;
     const QString path = localFileOf(row);
-    ShellActions& shell = *m_window.context().platform.shell;
+    ShellActions& shell = *m_context.platform.shell;
     if (PathText::isNetworkPath(path)) {
         const Result<QString> machine = PathText::GetUncMachineName(path);
         if (!machine || !m_machines.IsMachineReachable(machine.value()) || !shell.openFile(path))
@@ -315,7 +312,7 @@ void ItemListInteraction::openSelectedFile()
 
 void ItemListInteraction::showCannotOpen()
 {
-    (void)Messages::show(m_window.context(), kCannotOpenMessage, QStringLiteral("Can not open File!"),
+    (void)Messages::show(m_context, kCannotOpenMessage, QStringLiteral("Can not open File!"),
                          MessageBox::OkOnly | MessageBox::Information);
 }
 

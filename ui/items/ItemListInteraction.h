@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QStringList>
 
+class QAbstractItemView;
 class QKeyEvent;
 class QMimeData;
 class QMouseEvent;
@@ -15,7 +16,9 @@ class QWidget;
 
 namespace quillnest {
 
-class MainForm;
+struct AppContext;
+class CatalogSession;
+class MainWindowServices;
 
 // How the item list answers the user: the item commands are offered while a row is selected in the focused
 // list, CurrentItem follows presses and clicks, keys and a double click open the file, the right button
@@ -25,13 +28,18 @@ class ItemListInteraction : public QObject
 {
     Q_OBJECT
 public:
-    explicit ItemListInteraction(MainForm& window);
+    // Answers for `list`, the main window's item list.
+    ItemListInteraction(AppContext& context, CatalogSession& session, MainWindowServices& window,
+                        QTreeView* list);
+
+    QTreeView* view() const { return m_list; }
 
     // Opens the file of the list's selected row with its program. A missing local file, or a file on a
     // machine that does not answer, shows "Can not open File!".
     void openSelectedFile();
     // The row the list's commands act on: the current row when it is selected, else the first selected.
     QModelIndex selectedRow() const;
+    static QModelIndex selectedRow(const QAbstractItemView* list);
 
     // The drag's own format: the identifiers of the dragged rows, so a drop on a category moves their items.
     static QString itemsMimeType() { return QStringLiteral("application/x-quillnest-items"); }
@@ -53,12 +61,13 @@ private:
     void updateItemTip(const QPoint& at);
     bool dragEvent(QEvent* event);
     void rowClicked(const QModelIndex& row);
-    void setItemCommandsEnabled(bool enabled);
     QString fileIndexOf(const QModelIndex& row) const;
     QString localFileOf(const QModelIndex& row) const;
     void showCannotOpen();
 
-    MainForm& m_window;
+    AppContext& m_context;
+    CatalogSession& m_session;
+    MainWindowServices& m_window;
     QTreeView* m_list;
     QWidget* m_viewport;
     MachineReachability m_machines;

@@ -6,7 +6,6 @@
 #include "startup/CatalogSession.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/language/ReadLanguage.h"
-#include "ui/mainwindow/MainForm.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,8 +19,11 @@
 
 namespace quillnest {
 
-ListFind::ListFind(MainForm& window)
-    : FindWindow(window, AppContext::FindInItemsWindow, QStringLiteral("lblFind"), QStringLiteral("Find"))
+ListFind::ListFind(AppContext& context, CatalogSession& session, MainWindowServices& window, QTreeView* list)
+    : FindWindow(context, window, AppContext::FindInItemsWindow, QStringLiteral("lblFind"),
+                 QStringLiteral("Find"))
+    , m_session(session)
+    , m_list(list)
 {
     setObjectName(QStringLiteral("List_Find"));
     setWindowTitle(QStringLiteral("Find in item(s)"));
@@ -32,7 +34,7 @@ ListFind::ListFind(MainForm& window)
     m_column = new QComboBox(this);
     m_column->setObjectName(QStringLiteral("Combo1"));
     inLabel->setBuddy(m_column);
-    const ItemListModel& items = window.session().items();
+    const ItemListModel& items = m_session.items();
     for (int column = ItemListModel::AliasColumn; column < ItemListModel::kColumnCount; ++column)
         m_column->addItem(items.headerData(column, Qt::Horizontal).toString());
     m_column->setCurrentIndex(0);
@@ -53,33 +55,33 @@ ListFind::ListFind(MainForm& window)
     finishSetUp();
 }
 
-ListFind* ListFind::open(MainForm& window)
+ListFind* ListFind::open(AppContext& context, CatalogSession& session, MainWindowServices& window,
+                         QTreeView* list)
 {
-    return openOnce<ListFind>(window, AppContext::FindInItemsWindow);
+    return openOnce<ListFind>(context, window, AppContext::FindInItemsWindow,
+                              [&] { return new ListFind(context, session, window, list); });
 }
 
 void ListFind::findNext()
 {
-    QTreeView* list = m_window.list();
-    CatalogSession& session = m_window.session();
-    const ItemListModel& items = session.items();
+    const ItemListModel& items = m_session.items();
     const QString text = searchText()->text().trimmed();
-    const QModelIndex selected = m_window.itemInteraction().selectedRow();
+    const QModelIndex selected = ItemListInteraction::selectedRow(m_list);
 
     // One row is selected by the search, not added to what the user had selected.
-    const QAbstractItemView::SelectionMode mode = list->selectionMode();
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    const QAbstractItemView::SelectionMode mode = m_list->selectionMode();
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     const auto selectRow = [&](int row) {
         const QModelIndex index = items.index(row, ItemListModel::AliasColumn);
-        list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                           QItemSelectionModel::Rows);
-        list->scrollTo(index);
+        m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+        m_list->scrollTo(index);
     };
 
     const int found = ItemSearch::findInItems(items, text, m_column->currentIndex(),
                                               selected.isValid() ? selected.row() : -1);
     if (found >= 0) {
-        list->setFocus();
+        m_list->setFocus();
         selectRow(found);
         activateWindow();
     } else {
@@ -88,7 +90,7 @@ void ListFind::findNext()
                 selectRow(0);
         });
     }
-    list->setSelectionMode(mode);
+    m_list->setSelectionMode(mode);
 }
 
 } // namespace quillnest

@@ -11,8 +11,6 @@
 #include "ui/tree/CategoryTreeInteraction.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QToolBar>
 #include <QTreeView>
 
 namespace quillnest {
@@ -58,26 +56,11 @@ void add(MainForm& window, AddCommand command)
     editName(window, added);
 }
 
-// Only the delete runs while it runs: the menus File, Category and List, the panes and the toolbar are out of
-// use, and the tree does not repaint.
-void setControlsEnabled(MainForm& window, bool enabled)
-{
-    for (const char* name : {"meu_file", "meu_Category", "meu_List"}) {
-        if (QAction* menu = window.menus().action(QLatin1String(name)))
-            menu->setEnabled(enabled);
-    }
-    window.tree()->setEnabled(enabled);
-    window.list()->setEnabled(enabled);
-    window.menus().toolbar()->setEnabled(enabled);
-    window.tree()->setUpdatesEnabled(enabled);
-}
-
 // A folder tree becomes categories below the selected one, or at the top, with its files as their items.
 void addDirectory(MainForm& window)
 {
     FolderImport import(window.context(), window.session());
-    const FolderImport::Outcome outcome = import.AddDirectory(
-        selectedNode(window), [&window](bool enabled) { setControlsEnabled(window, enabled); });
+    const FolderImport::Outcome outcome = import.AddDirectory(selectedNode(window));
     const QModelIndex added = window.session().tree().indexOfKey(outcome.key);
     if (added.isValid())
         window.tree()->scrollTo(added);
@@ -86,8 +69,7 @@ void addDirectory(MainForm& window)
 void deleteCategory(MainForm& window)
 {
     CategoryEditing editing(window.context(), window.session());
-    (void)editing.DeleteCategory(selectedNode(window),
-                                 [&window](bool enabled) { setControlsEnabled(window, enabled); });
+    (void)editing.DeleteCategory(selectedNode(window));
     window.focusHolder()->setFocus();
 }
 
@@ -110,7 +92,7 @@ void CategoryMenuCommands::wire(MainForm& window)
                             [&window] { startCategoryRename(window); });
 
     // The check mark is part of what a save keeps, so changing it is a change like any other.
-    if (QAction* dragAndDrop = window.menus().action(QStringLiteral("meu_aa")))
+    if (QAction* dragAndDrop = window.menus().action(QLatin1String(kDragAndDropEntry)))
         QObject::connect(dragAndDrop, &QAction::triggered, &window,
                          [&window] { window.session().setDataSaved(false); });
 

@@ -22,7 +22,11 @@ bool FileMenuCommands::openSaveDialog(MainForm& window)
     SnapshotSlots snapshots(window.context(), window.session());
     SlotDialog dialog(
         SlotDialog::Kind::Save, snapshots.labels(),
-        [&](int slot) { return snapshots.save(slot, [&window] { window.writeListState(); }); },
+        [&](int slot) {
+            // The column widths and check marks are kept with every save, also one the user then cancels.
+            window.writeListState();
+            return snapshots.save(slot);
+        },
         window.context().platform.busy, &window);
     dialog.exec();
     return dialog.slotChosen();

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/IconLibrary.h"
 
+#include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
 
 #include <QDirIterator>
@@ -21,8 +22,14 @@ const QString kMapRoot = QStringLiteral("/quillnest-icon-library");
 constexpr int kIconDepth = 32;
 
 // Button and the place of its image in ImageList4, in button order.
-constexpr std::array<std::pair<int, int>, 8> kButtonImages = {
-    {{1, 1}, {2, 2}, {3, 16}, {4, 14}, {6, 13}, {7, 7}, {8, 5}, {9, 9}}};
+constexpr std::array<std::pair<int, int>, 8> kButtonImages = {{{kAddButton, 1},
+                                                               {kRenameButton, 2},
+                                                               {kDeleteButton, 16},
+                                                               {kFindButton, 14},
+                                                               {kOpenFileButton, 13},
+                                                               {kDestinationButton, 7},
+                                                               {kPropertiesButton, 5},
+                                                               {kCopyToButton, 9}}};
 
 // The number an image is named by: its name before the suffix, decimal digits only.
 std::optional<int> numberOf(const QString& path)

@@ -12,6 +12,7 @@
 #include "ui/common/CTooltip.h"
 #include "ui/common/Icons.h"
 #include "ui/common/ToolWindowAccessible.h"
+#include "ui/common/Twips.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/common/cMagneticWnd.h"
 #include "ui/items/ItemIconDelegate.h"
@@ -38,6 +39,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -66,8 +68,8 @@ MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent
     m_menus = std::make_unique<MainMenus>(this);
     buildPanes();
     buildStatusBar();
-    m_categoryInteraction = new CategoryTreeInteraction(*this);
-    m_itemInteraction = new ItemListInteraction(*this);
+    m_categoryInteraction = new CategoryTreeInteraction(m_context, m_session, *this, m_tree);
+    m_itemInteraction = new ItemListInteraction(m_context, m_session, *this, m_list);
     connectMenus();
 
     const double factor = twipsToPixels();
@@ -90,7 +92,7 @@ MainForm::~MainForm()
 void MainForm::writeListState()
 {
     ColumnSettings::write(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
-                          m_menus->action(QStringLiteral("meu_aa")));
+                          m_menus->action(QLatin1String(kDragAndDropEntry)));
 }
 
 QWidget* MainForm::focusHolder() const
@@ -113,8 +115,8 @@ void MainForm::buildPanes()
     // Text1 holds the keyboard focus when neither pane should have it; it hides behind the tree.
     m_focusHolder = new QLineEdit(client);
     m_focusHolder->setObjectName(QStringLiteral("Text1"));
-    m_focusHolder->setGeometry(0, 0, MainLayout::toPixels(105, logicalDpiX()),
-                               MainLayout::toPixels(180, logicalDpiX()));
+    m_focusHolder->setGeometry(0, 0, Twips::toPixels(105, logicalDpiX()),
+                               Twips::toPixels(180, logicalDpiX()));
     m_focusHolder->setFrame(false);
     // The first thing a screen reader speaks; it says where the work is.
     m_focusHolder->setAccessibleName(kFocusHolderName);
@@ -179,8 +181,8 @@ void MainForm::buildStatusBar()
         m_panels[i] = panel;
     }
     // The first panel takes all the width the other two leave.
-    m_panels[StatusPanels::CategoryKey]->setMinimumWidth(MainLayout::toPixels(2400, logicalDpiX()));
-    m_panels[StatusPanels::ObjectCount]->setMinimumWidth(MainLayout::toPixels(1440, logicalDpiX()));
+    m_panels[StatusPanels::CategoryKey]->setMinimumWidth(Twips::toPixels(2400, logicalDpiX()));
+    m_panels[StatusPanels::ObjectCount]->setMinimumWidth(Twips::toPixels(1440, logicalDpiX()));
     statusBar()->addWidget(m_panels[StatusPanels::CategoryPath], 1);
     statusBar()->addWidget(m_panels[StatusPanels::CategoryKey]);
     statusBar()->addWidget(m_panels[StatusPanels::ObjectCount]);
@@ -214,15 +216,87 @@ void MainForm::connectMenus()
 
 void MainForm::onCommandsHeld(bool held)
 {
+    if (held)
+        holdControls();
+    else
+        releaseControls();
     for (const QPointer<QWidget>& window : m_toolWindows) {
         if (window)
             window->setEnabled(!held);
     }
-    // A close asked for during the run happens once the run is over.
+    // A close asked for during the run happens once the run is over, with its usual question.
     if (!held && m_closeWhenReleased) {
         m_closeWhenReleased = false;
-        QTimer::singleShot(0, this, &QWidget::close);
+        QTimer::singleShot(0, this, &MainForm::closeWhenAnswered);
     }
+}
+
+void MainForm::holdControls()
+{
+    m_heldActions.clear();
+    m_heldWidgets.clear();
+    // A pane that loses the focus by being switched off would hand it to the next pane, which would count as
+    // the user moving there; the focus waits in the focus box instead and goes back at the end.
+    m_focusBeforeHold = nullptr;
+    QWidget* focus = focusWidget();
+    for (QWidget* pane : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list)}) {
+        if (focus != nullptr && (focus == pane || pane->isAncestorOf(focus))) {
+            m_focusBeforeHold = focus;
+            m_focusHolder->setFocus();
+        }
+    }
+    for (const char* name : {"meu_file", "meu_Category", "meu_List", "meu_misc", "meu_help"}) {
+        if (QAction* menu = m_menus->action(QLatin1String(name))) {
+            m_heldActions.append({menu, menu->isEnabled()});
+            menu->setEnabled(false);
+        }
+    }
+    for (QWidget* control : {static_cast<QWidget*>(m_menus->toolbar()), static_cast<QWidget*>(m_tree),
+                             static_cast<QWidget*>(m_list)}) {
+        m_heldWidgets.append({control, !control->testAttribute(Qt::WA_ForceDisabled)});
+        control->setEnabled(false);
+    }
+}
+
+void MainForm::releaseControls()
+{
+    for (const auto& [action, wasEnabled] : std::as_const(m_heldActions)) {
+        if (action)
+            action->setEnabled(wasEnabled);
+    }
+    for (const auto& [widget, wasEnabled] : std::as_const(m_heldWidgets)) {
+        if (widget)
+            widget->setEnabled(wasEnabled);
+    }
+    m_heldActions.clear();
+    m_heldWidgets.clear();
+    if (m_focusBeforeHold && m_focusBeforeHold->isEnabled() && focusWidget() == m_focusHolder)
+        m_focusBeforeHold->setFocus();
+    m_focusBeforeHold = nullptr;
+}
+
+void MainForm::closeWhenAnswered()
+{
+    // The command that held the close may still show its last answer in a box of its own; the close and its
+    // question come once that box is gone, never above it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this)
+        modal = nullptr;
+    if (m_closeBehind && m_closeBehind != modal) {
+        m_closeBehind->removeEventFilter(this);
+        disconnect(m_closeBehind, &QObject::destroyed, this, nullptr);
+        m_closeBehind = nullptr;
+    }
+    if (modal == nullptr) {
+        close();
+        return;
+    }
+    if (m_closeBehind == modal)
+        return;
+    m_closeBehind = modal;
+    modal->installEventFilter(this);
+    connect(modal, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &MainForm::closeWhenAnswered); });
 }
 
 bool MainForm::setCommand(const QString& name, std::function<void()> command)
@@ -266,19 +340,17 @@ void MainForm::load()
     m_columnSorting = new ColumnSorting(m_list, m_session, m_context.ProgramFolder, this);
     m_itemDragToList = false;
     m_itemDragToTree = false;
-    for (int index = 6; index <= 9; ++index) {
-        if (QAction* button = m_menus->toolbarButton(index))
-            button->setEnabled(false);
-    }
-    for (int index : {1, 2, 3, 4, 6, 7, 8, 9})
-        m_menus->setToolbarIcon(index, Icons::toolbar(index));
+    // The window opens with no item selected.
+    m_menus->setItemCommandsEnabled(false);
+    for (const ToolbarButtonRow& row : toolbarButtonRows())
+        m_menus->setToolbarIcon(row.index, Icons::toolbar(row.index));
     // The design-time images stay when the library is missing.
     GetIconsFromLibrary(DataFiles::iconLibrary(m_context.ProgramFolder));
     m_itemTip = std::make_unique<CTooltip>();
     m_itemTip->setStyle(CTooltip::kBalloonStyle);
     m_itemTip->setIcon(CTooltip::kInformationIcon);
     ColumnSettings::read(m_context, m_list, m_menus->action(QStringLiteral("meu_ShowItemInfo")),
-                         m_menus->action(QStringLiteral("meu_aa")));
+                         m_menus->action(QLatin1String(kDragAndDropEntry)));
     if (QAction* showInfo = m_menus->action(QStringLiteral("meu_ShowItemInfo")))
         m_showItemInfoOn = showInfo->isChecked();
     setWindowTitle(m_context.ProductName + QLatin1Char(' ') + m_context.ProductEdition);
@@ -342,6 +414,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         layoutPanes();
+    if (m_closeBehind && watched == m_closeBehind && event->type() == QEvent::Hide)
+        QTimer::singleShot(0, this, &MainForm::closeWhenAnswered);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -357,6 +431,29 @@ void MainForm::onFocusChanged(QWidget* now)
             return;
         }
     }
+}
+
+bool MainForm::dragAndDropEnabled() const
+{
+    const QAction* entry = m_menus->action(QLatin1String(kDragAndDropEntry));
+    return entry && entry->isChecked();
+}
+
+bool MainForm::isEntryEnabled(const QString& name) const
+{
+    const QAction* entry = m_menus->action(name);
+    return entry && entry->isEnabled();
+}
+
+void MainForm::setItemCommandsEnabled(bool enabled)
+{
+    m_menus->setItemCommandsEnabled(enabled);
+}
+
+void MainForm::popupMenu(const QString& name, const QPoint& globalPosition)
+{
+    if (QMenu* menu = m_menus->menu(name))
+        menu->popup(globalPosition);
 }
 
 void MainForm::registerToolWindow(int entry, QWidget* window)

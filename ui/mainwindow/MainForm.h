@@ -1,13 +1,17 @@
 #pragma once
 
 #include "commands/CommandRegistry.h"
+#include "ui/common/MainWindowServices.h"
 #include "ui/mainwindow/IconLibrary.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <utility>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QTreeView;
@@ -26,8 +30,9 @@ class SplitterBar;
 class cMagneticWnd;
 
 // The program's main window: the category tree, the item list, the splitter between them, the menus, the
-// toolbar and the status bar. Commands live elsewhere; the window wires them to its menus and panes.
-class MainForm : public QMainWindow
+// toolbar and the status bar. Commands live elsewhere; the window wires them to its menus and panes, which
+// see it only through MainWindowServices.
+class MainForm : public QMainWindow, public MainWindowServices
 {
     Q_OBJECT
 public:
@@ -50,18 +55,21 @@ public:
     // The header clicks that sort the list, with the header's sort arrows (SortIcons).
     ColumnSorting& columnSorting() const { return *m_columnSorting; }
 
-    bool showItemInfoOn() const { return m_showItemInfoOn; }
+    // What the panes and tool windows use of this window.
+    QWidget* mainWidget() override { return this; }
+    bool showItemInfoOn() const override { return m_showItemInfoOn; }
+    bool dragAndDropEnabled() const override;
     // The magnetic windows: this window without parent, its tool windows glued to it while they touch it.
-    cMagneticWnd& magneticWindows() const { return *m_magneticWindows; }
-    // The balloon of the hovered item's information over the list.
-    CTooltip& itemTip() const { return *m_itemTip; }
+    cMagneticWnd& magneticWindows() const override { return *m_magneticWindows; }
+    CTooltip& itemTip() const override { return *m_itemTip; }
+    void registerToolWindow(int entry, QWidget* window) override;
+    bool isEntryEnabled(const QString& name) const override;
+    void setItemCommandsEnabled(bool enabled) override;
+    void popupMenu(const QString& name, const QPoint& globalPosition) override;
 
     // Translates the window into the context's current language: its controls, and what it shows outside
     // them (the name of the box focused at start, the status bar's words).
     void readLanguage();
-
-    // A tool window that hides and shows with this window while its open flag is set.
-    void registerToolWindow(int entry, QWidget* window);
 
     // The snapshot save dialog, opened when the user answers Yes to the save question on closing; it tells
     // whether a save happened. A dialog closed without a save keeps the window open, so the changes are
@@ -71,7 +79,7 @@ public:
     // The command behind a menu entry or a named command without an entry (MainMenuTable's commandNames).
     // Toolbar buttons and keys run the same commands. An unknown name is refused: false, nothing set or run.
     bool setCommand(const QString& name, std::function<void()> command);
-    bool runCommand(const QString& name);
+    bool runCommand(const QString& name) override;
     // What a toolbar button does while the list or the tree had the focus last.
     void runToolbarButton(int index);
 
@@ -100,6 +108,9 @@ private:
     void load();
     void onFocusChanged(QWidget* now);
     void onCommandsHeld(bool held);
+    void holdControls();
+    void releaseControls();
+    void closeWhenAnswered();
     void minimiseToTray();
     void restoreFromTray();
     void showToolWindows(bool visible);
@@ -127,6 +138,12 @@ private:
     bool m_itemDragToTree = false;
     bool m_unloading = false;
     bool m_closeWhenReleased = false;
+    // The box a held close waits behind: the last answer of the command that held it.
+    QPointer<QWidget> m_closeBehind;
+    // What a hold switched off, each with whether it was on, so the end of the hold puts back what was.
+    QList<std::pair<QPointer<QAction>, bool>> m_heldActions;
+    QList<std::pair<QPointer<QWidget>, bool>> m_heldWidgets;
+    QPointer<QWidget> m_focusBeforeHold;
     std::function<bool()> m_openSaveDialog;
     QPointer<QWidget> m_toolWindows[13];
     std::unique_ptr<CTooltip> m_itemTip;

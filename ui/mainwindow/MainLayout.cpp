@@ -41,14 +41,4 @@ MainLayout::Panes MainLayout::released(double clientWidth, double clientHeight, 
     return panes;
 }
 
-int MainLayout::toPixels(double twips, double dpi)
-{
-    return int(std::lround(twips * dpi / 1440.0));
-}
-
-double MainLayout::toTwips(int pixels, double dpi)
-{
-    return dpi > 0 ? pixels * 1440.0 / dpi : 0;
-}
-
 } // namespace quillnest

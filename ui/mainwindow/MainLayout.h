@@ -35,9 +35,6 @@ public:
 
     // Whole twips, halves to even.
     static double whole(double twips);
-
-    static int toPixels(double twips, double dpi);
-    static double toTwips(int pixels, double dpi);
 };
 
 } // namespace quillnest

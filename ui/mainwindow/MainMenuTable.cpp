@@ -29,7 +29,7 @@ constexpr std::array kMenuRows = std::to_array<MainMenuRow>({
     {1, "meu_AddChild", "Add &Child", "Ctrl+H", "3", Shown},
     {1, "meu_Remove", "&Delete...", "", "29", Shown},
     {1, "A8", "-", "", "", Shown},
-    {1, "meu_aa", "&Enabled drag and drop", "", "1", Checkable},
+    {1, kDragAndDropEntry, "&Enabled drag and drop", "", "1", Checkable},
 
     {0, "meu_List", "&List ", "", "21", Shown},
     {1, "meu_Importfiles", "Import Files From", "", "18", Shown},
@@ -69,16 +69,16 @@ constexpr std::array kMenuRows = std::to_array<MainMenuRow>({
 });
 
 constexpr std::array kToolbarRows = std::to_array<ToolbarButtonRow>({
-    {1, "Add ", "add", "meu_Input_Dialog", "meu_AddChild", false, "51"},
-    {2, "Rename", "rename", "meu_rename", kStartCategoryRenameCommand, false, "52"},
-    {3, "Delete", "delete", "meu_Delete", "meu_Remove", false, "53"},
-    {4, "Find", "find", kFindInItemsCommand, kFindInCategoriesCommand, false, "54"},
-    {5, nullptr, nullptr, nullptr, nullptr, false, nullptr},
-    {6, "Open File", "open", "meu_openfile", "meu_openfile", true, "56"},
-    {7, "Destination Directory", "destination", "meu_destinationdirectory", "meu_destinationdirectory", true,
-     "57"},
-    {8, "Properties", "properties", "meu_Properties", "meu_Properties", true, "58"},
-    {9, "Copy to", "copy", "meu_Copyto", "meu_Copyto", true, "59"},
+    {kAddButton, "Add ", "add", "meu_Input_Dialog", "meu_AddChild", false, "51"},
+    {kRenameButton, "Rename", "rename", "meu_rename", kStartCategoryRenameCommand, false, "52"},
+    {kDeleteButton, "Delete", "delete", "meu_Delete", "meu_Remove", false, "53"},
+    {kFindButton, "Find", "find", kFindInItemsCommand, kFindInCategoriesCommand, false, "54"},
+    {kToolbarSeparator, nullptr, nullptr, nullptr, nullptr, false, nullptr},
+    {kOpenFileButton, "Open File", "open", "meu_openfile", "meu_openfile", true, "56"},
+    {kDestinationButton, "Destination Directory", "destination", "meu_destinationdirectory",
+     "meu_destinationdirectory", true, "57"},
+    {kPropertiesButton, "Properties", "properties", "meu_Properties", "meu_Properties", true, "58"},
+    {kCopyToButton, "Copy to", "copy", "meu_Copyto", "meu_Copyto", true, "59"},
 });
 
 } // namespace

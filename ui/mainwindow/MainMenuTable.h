@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/CommandNames.h"
+
 #include <QStringList>
 #include <span>
 
@@ -58,10 +60,19 @@ inline constexpr const char* kToolbarMoreKey = "60";
 inline constexpr const char* kStatusCategoryKey = "61";
 inline constexpr const char* kStatusObjectsKey = "62";
 
-// Commands that have no menu entry but are run by name like the menu's: from a toolbar button or a key.
-inline constexpr const char* kFindInItemsCommand = "findInItems";
-inline constexpr const char* kFindInCategoriesCommand = "findInCategories";
-inline constexpr const char* kStartCategoryRenameCommand = "startCategoryRename";
+// The Category menu's check mark "Enabled drag and drop": categories may be dragged onto each other.
+inline constexpr const char* kDragAndDropEntry = "meu_aa";
+
+// The toolbar's buttons by their numbers, which name them ("Toolbar1_<n>") in the window and its files.
+inline constexpr int kAddButton = 1;
+inline constexpr int kRenameButton = 2;
+inline constexpr int kDeleteButton = 3;
+inline constexpr int kFindButton = 4;
+inline constexpr int kToolbarSeparator = 5;
+inline constexpr int kOpenFileButton = 6;
+inline constexpr int kDestinationButton = 7;
+inline constexpr int kPropertiesButton = 8;
+inline constexpr int kCopyToButton = 9;
 
 std::span<const MainMenuRow> mainMenuRows();
 std::span<const ToolbarButtonRow> toolbarButtonRows();

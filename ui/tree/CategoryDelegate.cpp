@@ -21,6 +21,8 @@ void CategoryDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     QStyledItemDelegate::initStyleOption(option, index);
     option->icon = m_icon;
     option->features |= QStyleOptionViewItem::HasDecoration;
+    if (m_dropTarget.isValid() && m_dropTarget == index)
+        option->state |= QStyle::State_Selected;
 }
 
 void CategoryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

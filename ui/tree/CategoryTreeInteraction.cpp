@@ -5,19 +5,17 @@
 #include "startup/CatalogSession.h"
 #include "tree/CategoryEditing.h"
 #include "tree/CategoryTreeModel.h"
+#include "ui/common/CommandNames.h"
+#include "ui/common/MainWindowServices.h"
 #include "ui/items/ItemListInteraction.h"
-#include "ui/mainwindow/MainForm.h"
-#include "ui/mainwindow/MainMenuTable.h"
-#include "ui/mainwindow/MainMenus.h"
+#include "ui/tree/CategoryDelegate.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -25,11 +23,14 @@
 
 namespace quillnest {
 
-CategoryTreeInteraction::CategoryTreeInteraction(MainForm& window)
+CategoryTreeInteraction::CategoryTreeInteraction(AppContext& context, CatalogSession& session,
+                                                 MainWindowServices& window, QTreeView* tree)
     : QObject(nullptr)
+    , m_context(context)
+    , m_session(session)
     , m_window(window)
-    , m_tree(window.tree())
-    , m_viewport(window.tree()->viewport())
+    , m_tree(tree)
+    , m_viewport(tree->viewport())
 {
     m_tree->installEventFilter(this);
     m_viewport->installEventFilter(this);
@@ -47,16 +48,16 @@ CategoryTreeInteraction::CategoryTreeInteraction(MainForm& window)
 void CategoryTreeInteraction::nodeClicked(const QModelIndex& node)
 {
     // A long command's list stays the list it walks until it ends.
-    if (!node.isValid() || m_window.session().commandsHeld())
+    if (!node.isValid() || m_session.commandsHeld())
         return;
-    CatalogSession& session = m_window.session();
-    const CategoryTreeModel& tree = session.tree();
-    session.panels().setText(StatusPanels::CategoryPath, session.panels().categoryText(tree.pathOf(node)));
-    session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
+    const CategoryTreeModel& tree = m_session.tree();
+    m_session.panels().setText(StatusPanels::CategoryPath,
+                               m_session.panels().categoryText(tree.pathOf(node)));
+    m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     // No item is selected in a list that is about to be filled anew.
-    m_window.menus().setItemCommandsEnabled(false);
-    (void)ItemRecords::SelectDatas(m_window.context(), session, tree.keyOf(node));
-    session.setCurrentItem(QString());
+    m_window.setItemCommandsEnabled(false);
+    (void)ItemRecords::SelectDatas(m_context, m_session, tree.keyOf(node));
+    m_session.setCurrentItem(QString());
 }
 
 void CategoryTreeInteraction::selectQuietly(const QModelIndex& node)
@@ -68,21 +69,14 @@ void CategoryTreeInteraction::selectQuietly(const QModelIndex& node)
 
 bool CategoryTreeInteraction::dropCategory(const QString& draggedKey, const QModelIndex& target)
 {
-    CatalogSession& session = m_window.session();
-    CategoryTreeModel& tree = session.tree();
+    CategoryTreeModel& tree = m_session.tree();
     const QModelIndex dragged = tree.indexOfKey(draggedKey);
     if (!dragged.isValid() || !target.isValid())
         return false;
-    if (!CategoryEditing(m_window.context(), session).moveCategory(dragged, target))
+    if (!CategoryEditing(m_context, m_session).moveCategory(dragged, target))
         return false;
     m_tree->expand(tree.parent(tree.indexOfKey(draggedKey)));
     return true;
-}
-
-bool CategoryTreeInteraction::dragAndDropEnabled() const
-{
-    const QAction* entry = m_window.menus().action(QStringLiteral("meu_aa"));
-    return entry && entry->isChecked();
 }
 
 bool CategoryTreeInteraction::eventFilter(QObject* watched, QEvent* event)
@@ -90,12 +84,22 @@ bool CategoryTreeInteraction::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_tree && event->type() == QEvent::KeyPress)
         return keyPressed(static_cast<QKeyEvent*>(event));
     if (watched == m_viewport) {
+        // A press during a long command would make another category current under the running one.
+        const bool held = m_session.commandsHeld();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+            if (held)
+                return true;
             mousePressed(static_cast<QMouseEvent*>(event));
             break;
         case QEvent::MouseButtonRelease:
+            if (held)
+                return true;
             mouseReleased(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (held)
+                return true;
             break;
         case QEvent::MouseMove:
             mouseMoved(static_cast<QMouseEvent*>(event));
@@ -144,20 +148,19 @@ void CategoryTreeInteraction::mousePressed(QMouseEvent* event)
     m_clickedNode = node;
     m_pressedNode = event->button() == Qt::LeftButton ? node : QModelIndex();
     m_pressPosition = event->position().toPoint();
-    CatalogSession& session = m_window.session();
     if (!node.isValid()) {
         // A press on empty space leaves no category current.
         m_tree->clearSelection();
         selectQuietly(QModelIndex());
-        session.showNoCategory();
+        m_session.showNoCategory();
         return;
     }
     if (event->button() == Qt::RightButton) {
         // The category becomes current for the menu's commands; the list keeps what it shows.
         selectQuietly(node);
-        session.panels().setText(StatusPanels::CategoryPath,
-                                 session.panels().categoryText(session.tree().textOf(node)));
-        session.panels().setText(StatusPanels::CategoryKey, session.tree().keyOf(node));
+        m_session.panels().setText(StatusPanels::CategoryPath,
+                                   m_session.panels().categoryText(m_session.tree().textOf(node)));
+        m_session.panels().setText(StatusPanels::CategoryKey, m_session.tree().keyOf(node));
         m_clickedNode = QModelIndex();
     }
 }
@@ -167,17 +170,16 @@ void CategoryTreeInteraction::mouseReleased(QMouseEvent* event)
     m_pressedNode = QModelIndex();
     if (event->button() != Qt::RightButton)
         return;
-    if (QMenu* menu = m_window.menus().menu(QStringLiteral("meu_Category")))
-        menu->popup(event->globalPosition().toPoint());
+    m_window.popupMenu(QStringLiteral("meu_Category"), event->globalPosition().toPoint());
 }
 
 void CategoryTreeInteraction::mouseMoved(QMouseEvent* event)
 {
-    if (!dragAndDropEnabled() || !(event->buttons() & Qt::LeftButton) || !m_pressedNode.isValid())
+    if (!m_window.dragAndDropEnabled() || !(event->buttons() & Qt::LeftButton) || !m_pressedNode.isValid())
         return;
     if ((event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
         return;
-    const QString key = m_window.session().tree().keyOf(m_pressedNode);
+    const QString key = m_session.tree().keyOf(m_pressedNode);
     m_pressedNode = QModelIndex();
     auto* data = new QMimeData;
     data->setData(dragMimeType(), key.toUtf8());
@@ -199,7 +201,7 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
     const bool rows = data->hasFormat(ItemListInteraction::itemsMimeType());
     if (!category && !rows && !data->hasUrls())
         return false;
-    if (m_window.session().commandsHeld()) {
+    if (m_session.commandsHeld()) {
         drop->ignore();
         return true;
     }
@@ -208,29 +210,23 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
     drop->setDropAction(category ? Qt::MoveAction : Qt::CopyAction);
     drop->accept();
     if (event->type() != QEvent::Drop) {
-        if (m_dropHighlight.isValid() && m_dropHighlight != target)
-            m_tree->selectionModel()->select(m_dropHighlight, QItemSelectionModel::Deselect);
-        m_dropHighlight = target;
-        if (target.isValid()) {
-            m_tree->selectionModel()->select(target, QItemSelectionModel::Select);
-            // A category hovered over opens, so a drop can reach the categories below it.
-            if (!category)
-                m_tree->expand(target);
-        }
+        showDropHighlight(target);
+        // A category hovered over opens, so a drop can reach the categories below it.
+        if (target.isValid() && !category)
+            m_tree->expand(target);
         return true;
     }
     clearDropHighlight();
     if (!target.isValid())
         return true;
-    CatalogSession& session = m_window.session();
-    const QString key = session.tree().keyOf(target);
+    const QString key = m_session.tree().keyOf(target);
     if (category) {
-        if (dragAndDropEnabled())
+        if (m_window.dragAndDropEnabled())
             dropCategory(QString::fromUtf8(data->data(dragMimeType())), target);
     } else if (rows) {
         const QStringList ids = QString::fromUtf8(data->data(ItemListInteraction::itemsMimeType()))
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        ItemDrops::moveToCategory(m_window.context(), session, ids, key);
+        ItemDrops::moveToCategory(m_context, m_session, ids, key);
     } else {
         QStringList paths;
         const QList<QUrl> urls = data->urls();
@@ -238,17 +234,32 @@ bool CategoryTreeInteraction::dragEvent(QEvent* event)
             if (url.isLocalFile())
                 paths << QDir::toNativeSeparators(url.toLocalFile());
         }
-        ItemDrops::dropOnCategory(m_window.context(), session, paths, key);
+        ItemDrops::dropOnCategory(m_context, m_session, paths, key);
     }
     m_tree->expand(target);
     return true;
 }
 
+void CategoryTreeInteraction::showDropHighlight(const QModelIndex& node)
+{
+    // The highlight is the delegate's, never the tree's selection: a drop onto the selected category leaves
+    // it selected, so the category commands still act on it.
+    auto* delegate = qobject_cast<CategoryDelegate*>(m_tree->itemDelegate());
+    if (delegate == nullptr)
+        return;
+    const QModelIndex before = delegate->dropTarget();
+    if (before == node)
+        return;
+    delegate->setDropTarget(node);
+    if (before.isValid())
+        m_tree->update(before);
+    if (node.isValid())
+        m_tree->update(node);
+}
+
 void CategoryTreeInteraction::clearDropHighlight()
 {
-    if (m_dropHighlight.isValid())
-        m_tree->selectionModel()->select(m_dropHighlight, QItemSelectionModel::Deselect);
-    m_dropHighlight = QModelIndex();
+    showDropHighlight(QModelIndex());
 }
 
 } // namespace quillnest

@@ -12,7 +12,9 @@ class QWidget;
 
 namespace quillnest {
 
-class MainForm;
+struct AppContext;
+class CatalogSession;
+class MainWindowServices;
 
 // How the category tree answers the user: a click makes a category current, keys start a rename, a delete
 // or a find, the right button makes a category current for the menu and opens the Category menu, and with
@@ -24,7 +26,11 @@ public:
     // The drag's data: the dragged category's key.
     static QString dragMimeType() { return QStringLiteral("application/x-quillnest-category"); }
 
-    explicit CategoryTreeInteraction(MainForm& window);
+    // Answers for `tree`, the main window's category tree.
+    CategoryTreeInteraction(AppContext& context, CatalogSession& session, MainWindowServices& window,
+                            QTreeView* tree);
+
+    QTreeView* view() const { return m_tree; }
 
     // A click on a node: it becomes the current category and the list shows its items.
     void nodeClicked(const QModelIndex& node);
@@ -46,15 +52,16 @@ private:
     void mouseReleased(QMouseEvent* event);
     void mouseMoved(QMouseEvent* event);
     bool dragEvent(QEvent* event);
-    bool dragAndDropEnabled() const;
+    void showDropHighlight(const QModelIndex& node);
     void clearDropHighlight();
 
-    MainForm& m_window;
+    AppContext& m_context;
+    CatalogSession& m_session;
+    MainWindowServices& m_window;
     QTreeView* m_tree;
     QWidget* m_viewport;
     QPersistentModelIndex m_clickedNode;
     QPersistentModelIndex m_pressedNode;
-    QPersistentModelIndex m_dropHighlight;
     QPoint m_pressPosition;
     bool m_quiet = false;
 };

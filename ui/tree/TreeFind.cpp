@@ -4,7 +4,6 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "tree/CategoryTreeModel.h"
-#include "ui/mainwindow/MainForm.h"
 #include "ui/tree/CategoryTreeInteraction.h"
 
 #include <QHBoxLayout>
@@ -17,9 +16,12 @@
 
 namespace quillnest {
 
-TreeFind::TreeFind(MainForm& window)
-    : FindWindow(window, AppContext::FindInCategoriesWindow, QStringLiteral("Label1"),
+TreeFind::TreeFind(AppContext& context, CatalogSession& session, MainWindowServices& window,
+                   CategoryTreeInteraction& tree)
+    : FindWindow(context, window, AppContext::FindInCategoriesWindow, QStringLiteral("Label1"),
                  QStringLiteral("Find:"))
+    , m_session(session)
+    , m_tree(tree)
 {
     setObjectName(QStringLiteral("Tree_Find"));
     setWindowTitle(QStringLiteral("Find in categories"));
@@ -38,15 +40,17 @@ TreeFind::TreeFind(MainForm& window)
     finishSetUp();
 }
 
-TreeFind* TreeFind::open(MainForm& window)
+TreeFind* TreeFind::open(AppContext& context, CatalogSession& session, MainWindowServices& window,
+                         CategoryTreeInteraction& tree)
 {
-    return openOnce<TreeFind>(window, AppContext::FindInCategoriesWindow);
+    return openOnce<TreeFind>(context, window, AppContext::FindInCategoriesWindow,
+                              [&] { return new TreeFind(context, session, window, tree); });
 }
 
 void TreeFind::findNext()
 {
-    QTreeView* view = m_window.tree();
-    const CategoryTreeModel& tree = m_window.session().tree();
+    QTreeView* view = m_tree.view();
+    const CategoryTreeModel& tree = m_session.tree();
     const QString text = searchText()->text();
     const QItemSelectionModel* selection = view->selectionModel();
     const QModelIndex current = selection->currentIndex();
@@ -57,7 +61,7 @@ void TreeFind::findNext()
     const auto selectNode = [&](const QModelIndex& node) {
         for (QModelIndex above = node.parent(); above.isValid(); above = above.parent())
             view->expand(above);
-        m_window.categoryInteraction().selectQuietly(node);
+        m_tree.selectQuietly(node);
         view->scrollTo(node);
     };
 

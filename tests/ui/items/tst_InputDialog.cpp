@@ -198,6 +198,8 @@ private slots:
         QCOMPARE(item.LocalFile, chosen);
         QCOMPARE(item.InsertTime, ItemRecords::InsertTime(*m_app.context));
         QCOMPARE(m_app.session->items().rowCount(), listed ? 1 : 0);
+        QCOMPARE(m_app.session->panels().text(StatusPanels::ObjectCount),
+                 listed ? QStringLiteral("1 Objects") : QStringLiteral("0 Objects"));
         QVERIFY(!m_app.session->DataSaved());
 
         QCOMPARE(rowTexts(dialog.list()), (QStringList{first, last}));

@@ -7,6 +7,7 @@
 #include "startup/CatalogSession.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
 
 #include <QAction>
@@ -145,7 +146,7 @@ private slots:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centreOf(1));
         QTRY_VERIFY(list()->hasFocus());
         QVERIFY(alias->isEnabled());
-        QVERIFY(menus.toolbarButton(6)->isEnabled());
+        QVERIFY(menus.toolbarButton(kOpenFileButton)->isEnabled());
         QCOMPARE(m_app.session->CurrentItem(), QStringLiteral("2#K1_"));
         // Away from the list the group goes out of use, and comes back with the focus and a selected row.
         m_app.window->tree()->setFocus();
@@ -199,6 +200,7 @@ private slots:
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QCOMPARE(m_app.session->items().rowCount(), 4);
         QCOMPARE(m_app.session->items().item(3).LocalFile, m_existing);
+        QCOMPARE(m_app.session->panels().text(StatusPanels::ObjectCount), QStringLiteral("4 Objects"));
 
         // The list's own rows dropped back on it do nothing.
         QMimeData own;

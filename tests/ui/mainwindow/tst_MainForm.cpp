@@ -9,7 +9,9 @@
 #include "startup/CatalogSession.h"
 #include "startup/LongCommandHold.h"
 #include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
+#include "ui/slots/SlotDialog.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -17,7 +19,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -70,7 +74,7 @@ private slots:
         for (int index = 1; index <= 9; ++index) {
             if (index == 5)
                 continue;
-            QCOMPARE(window.menus().toolbarButton(index)->isEnabled(), index < 5);
+            QCOMPARE(window.menus().toolbarButton(index)->isEnabled(), index < kToolbarSeparator);
         }
         QVERIFY(!window.windowIcon().isNull());
 
@@ -121,7 +125,7 @@ private slots:
         QCOMPARE(window.list()->columnWidth(1), int(std::lround(twips * window.twipsToPixels())));
         QCOMPARE(entry(window, "meu_ShowItemInfo")->isChecked(), checked);
         QCOMPARE(window.showItemInfoOn(), checked);
-        QVERIFY(entry(window, "meu_aa")->isChecked());
+        QVERIFY(entry(window, kDragAndDropEntry)->isChecked());
     }
 
     void closingWritesTheSettingsAndAsksToSave_data()
@@ -164,6 +168,30 @@ private slots:
         QVERIFY(raw.contains(QStringLiteral("Drag&Drop=False")));
         for (const char* key : {"FileName_Length", "LocalFile_Length", "InsertTime_Length", "Comment_Length"})
             QVERIFY2(raw.contains(QString::fromLatin1(key) + QStringLiteral("= ")), key);
+    }
+
+    // The Save dialog keeps the list's state with a slot's click, also when the user then cancels the save.
+    void aCancelledSaveStillKeepsTheListState()
+    {
+        MainForm window(*m_app.context, *m_app.session);
+        window.show();
+        window.list()->setColumnWidth(1, int(std::lround(1440 * window.twipsToPixels())));
+        entry(window, "meu_ShowItemInfo")->setChecked(true);
+        m_app.fakes->messageBox.expect(MessageBox::Cancel);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<SlotDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->button(1)->click();
+            // A cancelled save leaves the dialog open.
+            dialog->reject();
+        });
+        QVERIFY(window.runCommand(QStringLiteral("meu_SaveDatabase")));
+        QCOMPARE(m_app.fakes->messageBox.last().text,
+                 QStringLiteral("All records in your Database will be Replaced, Are you sure?"));
+        QCOMPARE(setting(QStringLiteral("DefineName_Length")), QStringLiteral("1440"));
+        QCOMPARE(setting(QStringLiteral("ShowItemInfo")), QStringLiteral("True"));
+        QVERIFY(!m_app.session->DataSaved());
+        m_app.session->setDataSaved(true);
     }
 
     void aSaveDialogClosedWithoutASaveKeepsTheWindow()
@@ -300,8 +328,8 @@ private slots:
     {
         MainForm window(*m_app.context, *m_app.session);
         m_app.session->setDataSaved(true);
-        entry(window, "meu_aa")->trigger();
-        QVERIFY(entry(window, "meu_aa")->isChecked());
+        entry(window, kDragAndDropEntry)->trigger();
+        QVERIFY(entry(window, kDragAndDropEntry)->isChecked());
         QVERIFY(!m_app.session->DataSaved());
         m_app.session->setDataSaved(true);
     }
@@ -310,7 +338,7 @@ private slots:
     {
         MainForm window(*m_app.context, *m_app.session);
         m_app.session->setDataSaved(true);
-        window.menus().toolbarButton(2)->trigger();
+        window.menus().toolbarButton(kRenameButton)->trigger();
         QVERIFY(!m_app.session->DataSaved());
     }
 

@@ -1,5 +1,6 @@
-#include "ui/mainwindow/MainLayout.h"
+#include "ui/common/Twips.h"
 #include "ui/common/WindowHelpers.h"
+#include "ui/mainwindow/MainLayout.h"
 
 #include <QTest>
 
@@ -56,9 +57,9 @@ private slots:
 
     void twipsAndPixels()
     {
-        QCOMPARE(MainLayout::toPixels(1440, 96), 96);
-        QCOMPARE(MainLayout::toPixels(1875, 96), 125);
-        QCOMPARE(MainLayout::toTwips(125, 96), 1875.0);
+        QCOMPARE(Twips::toPixels(1440, 96), 96);
+        QCOMPARE(Twips::toPixels(1875, 96), 125);
+        QCOMPARE(Twips::toTwips(125, 96), 1875.0);
     }
 
     void centringRoundsHalvesToEven()

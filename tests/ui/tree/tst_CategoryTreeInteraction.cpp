@@ -7,6 +7,7 @@
 #include "tree/CategoryTreeModel.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
 #include "ui/tree/CategoryTreeInteraction.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -73,7 +75,7 @@ private slots:
         QCOMPARE(panel(StatusPanels::CategoryPath), QStringLiteral("Category : Music\\Live\\Encores <b>"));
         QCOMPARE(panel(StatusPanels::CategoryKey), QStringLiteral("Kencores_"));
         QCOMPARE(panel(StatusPanels::ObjectCount), QStringLiteral("0 Objects"));
-        QVERIFY(!m_app.window->menus().toolbarButton(6)->isEnabled());
+        QVERIFY(!m_app.window->menus().toolbarButton(kOpenFileButton)->isEnabled());
         QVERIFY(m_app.session->CurrentItem().isEmpty());
     }
 
@@ -184,6 +186,73 @@ private slots:
                  QStringList{QStringLiteral("1#Klive_")});
         QCOMPARE(m_app.session->items().rowCount(), 1);
         QVERIFY(!m_app.session->DataSaved());
+    }
+
+    // The drop highlight is not the selection: after a drop the category commands act on the selected one.
+    void aDropOnTheSelectedCategoryKeepsItSelected()
+    {
+        QTest::mouseClick(m_app.window->tree()->viewport(), Qt::LeftButton, {}, centreOf(node("Kmusic_")));
+        const QString file = m_app.root.filePath(QStringLiteral("take.wav"));
+        QFile(file).open(QIODevice::WriteOnly);
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(centreOf(node("Kphotos_")), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(m_app.window->tree()->viewport(), &enter);
+        // Passing over another category on the way leaves the selection alone too.
+        QDragMoveEvent over(centreOf(node("Kphotos_")), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(m_app.window->tree()->viewport(), &over);
+        QVERIFY(m_app.window->tree()->selectionModel()->isSelected(node("Kmusic_")));
+        QVERIFY(!m_app.window->tree()->selectionModel()->isSelected(node("Kphotos_")));
+        QDropEvent drop(centreOf(node("Kmusic_")), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(m_app.window->tree()->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+
+        QCOMPARE(m_app.window->tree()->selectionModel()->selectedIndexes(), QModelIndexList{node("Kmusic_")});
+        QCOMPARE(panel(StatusPanels::CategoryKey), QStringLiteral("Kmusic_"));
+        m_app.fakes->random.expect({0.25, 0.5});
+        QVERIFY(m_app.window->runCommand(QStringLiteral("meu_AddChild")));
+        QCOMPARE(tree().rowCount(node("Kmusic_")), 2);
+        QCOMPARE(tree().textOf(tree().index(1, 0, node("Kmusic_"))), QStringLiteral("New Category "));
+        // The new category's name editor goes without a rename, before the window does.
+        auto* editor = m_app.window->tree()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // Panel 1 follows the current category when it moves with a dragged one; panel 3 counts the list.
+    void aDraggedCategoryShowsItsNewPath_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("the dragged one") << "Klive_" << QStringLiteral("Category : Photos\\Live");
+        QTest::newRow("one below it")
+            << "Kencores_" << QStringLiteral("Category : Photos\\Live\\Encores <b>");
+    }
+
+    void aDraggedCategoryShowsItsNewPath()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, path);
+        {
+            Result<CatalogDatabase> catalog =
+                CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
+            QVERIFY(catalog.ok());
+            QVERIFY(ItemRecords::InsertItem(catalog.value(),
+                                            ItemRecords::MakeItemRecord(current, 1, QStringLiteral("/a.mp3"),
+                                                                        QStringLiteral("t")))
+                        .ok());
+        }
+        QTest::mouseClick(m_app.window->tree()->viewport(), Qt::LeftButton, {},
+                          centreOf(tree().indexOfKey(current)));
+        QCOMPARE(m_app.session->items().rowCount(), 1);
+        // A count that went stale elsewhere is put right by the drag.
+        m_app.session->panels().setText(StatusPanels::ObjectCount, QStringLiteral("7 Objects"));
+
+        QVERIFY(m_app.window->categoryInteraction().dropCategory(QStringLiteral("Klive_"), node("Kphotos_")));
+
+        QCOMPARE(panel(StatusPanels::CategoryPath), path);
+        QCOMPARE(panel(StatusPanels::CategoryKey), current);
+        QCOMPARE(panel(StatusPanels::ObjectCount), QStringLiteral("1 Objects"));
     }
 
     void draggingACategoryMovesItUnderTheTarget_data()

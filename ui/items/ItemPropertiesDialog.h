@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fileinfo/MachineReachability.h"
-#include "items/ItemRecord.h"
+#include "storage/ItemRecord.h"
 
 #include <QDialog>
 #include <QString>
@@ -19,7 +19,7 @@ class CatalogSession;
 
 // The properties dialog of one item: its file name, folder, size, insert time and comment, and the browse
 // that points it at another file. It keeps the item by identifier from opening to saving.
-class FilePropterty : public QDialog
+class ItemPropertiesDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -32,8 +32,8 @@ public:
         InsertTimeField
     };
 
-    FilePropterty(AppContext& context, CatalogSession& session, const ItemRecord& item, int hintRow = -1,
-                  QWidget* parent = nullptr);
+    ItemPropertiesDialog(AppContext& context, CatalogSession& session, const ItemRecord& item,
+                         int hintRow = -1, QWidget* parent = nullptr);
 
     QLineEdit* field(Field field) const { return m_fields[field]; }
     QPlainTextEdit* commentBox() const { return m_comment; }

@@ -9,7 +9,7 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "storage/CatalogDatabase.h"
-#include "ui/items/FilePropterty.h"
+#include "ui/items/ItemPropertiesDialog.h"
 #include "ui/language/LocaleFont.h"
 #include "ui/mainwindow/MainForm.h"
 
@@ -33,7 +33,7 @@ const QString kCategory = u"K4_"_s;
 
 } // namespace
 
-class TestFilePropterty : public QObject
+class TestItemPropertiesDialog : public QObject
 {
     Q_OBJECT
 
@@ -113,13 +113,13 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QStringList, captions);
         m_app.context->CurrentLanguage = language;
-        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0));
+        ItemPropertiesDialog dialog(*m_app.context, *m_app.session, m_items.at(0));
         QCOMPARE(dialog.objectName(), u"FilePropterty"_s);
         QCOMPARE(dialog.windowTitle(), captions.at(0));
         QCOMPARE(dialog.okButton()->text(), captions.at(1));
         QCOMPARE(dialog.cancelButton()->text(), captions.at(2));
-        for (int i = 0; i < FilePropterty::kFieldCount; ++i) {
-            const auto field = FilePropterty::Field(i);
+        for (int i = 0; i < ItemPropertiesDialog::kFieldCount; ++i) {
+            const auto field = ItemPropertiesDialog::Field(i);
             QCOMPARE(dialog.field(field)->objectName(), u"Text2_%1"_s.arg(i));
             auto* label = dialog.findChild<QLabel*>(u"Label1_%1"_s.arg(i));
             QVERIFY(label);
@@ -136,7 +136,8 @@ private slots:
         QCOMPARE(dialog.cancelButton()->objectName(), u"Command2_1"_s);
         QLineEdit reference;
         ApplyLocaleFont(&reference);
-        QCOMPARE(dialog.field(FilePropterty::FileNameField)->font().family(), reference.font().family());
+        QCOMPARE(dialog.field(ItemPropertiesDialog::FileNameField)->font().family(),
+                 reference.font().family());
     }
 
     void theShownFields_data()
@@ -157,14 +158,14 @@ private slots:
         if (machineAnswers >= 0)
             m_app.fakes->ping.expect(u"nas"_s, machineAnswers == 1);
         const ItemRecord& item = m_items.at(row);
-        FilePropterty dialog(*m_app.context, *m_app.session, item, row);
+        ItemPropertiesDialog dialog(*m_app.context, *m_app.session, item, row);
         activate(dialog);
-        QCOMPARE(dialog.field(FilePropterty::FileNameField)->text(), item.Filename);
-        QCOMPARE(dialog.field(FilePropterty::FolderField)->text(),
+        QCOMPARE(dialog.field(ItemPropertiesDialog::FileNameField)->text(), item.Filename);
+        QCOMPARE(dialog.field(ItemPropertiesDialog::FolderField)->text(),
                  PathText::GetFolderFromPath(item.LocalFile));
-        QCOMPARE(dialog.field(FilePropterty::SizeField)->text(),
+        QCOMPARE(dialog.field(ItemPropertiesDialog::SizeField)->text(),
                  found ? FileInfoText::GetFileSizeText(item.LocalFile) : u"File Not Found!"_s);
-        QCOMPARE(dialog.field(FilePropterty::InsertTimeField)->text(), item.InsertTime);
+        QCOMPARE(dialog.field(ItemPropertiesDialog::InsertTimeField)->text(), item.InsertTime);
         QCOMPARE(dialog.commentBox()->toPlainText(), item.Comment);
         QCOMPARE(dialog.ItemPath(), item.LocalFile);
         auto* identifier = dialog.findChild<QLabel*>(u"Label3"_s);
@@ -174,10 +175,10 @@ private slots:
 
     void focusOnABoxSelectsItsText()
     {
-        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
+        ItemPropertiesDialog dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
-        for (int i = 0; i < FilePropterty::kFieldCount; ++i) {
-            QLineEdit* box = dialog.field(FilePropterty::Field(i));
+        for (int i = 0; i < ItemPropertiesDialog::kFieldCount; ++i) {
+            QLineEdit* box = dialog.field(ItemPropertiesDialog::Field(i));
             dialog.commentBox()->setFocus(Qt::OtherFocusReason);
             box->deselect();
             box->setFocus(Qt::OtherFocusReason);
@@ -188,7 +189,7 @@ private slots:
 
     void editingTheCommentRewritesTheFourColumns()
     {
-        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
+        ItemPropertiesDialog dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
         dialog.commentBox()->setPlainText(u"it's \"quoted\"\nover two lines"_s);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
@@ -203,10 +204,10 @@ private slots:
 
     void editedTextsAreStoredAsTyped()
     {
-        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(1), 1);
+        ItemPropertiesDialog dialog(*m_app.context, *m_app.session, m_items.at(1), 1);
         activate(dialog);
-        dialog.field(FilePropterty::FileNameField)->setText(u" \"quoted\" name's.txt "_s);
-        dialog.field(FilePropterty::InsertTimeField)->setText(u"  yesterday "_s);
+        dialog.field(ItemPropertiesDialog::FileNameField)->setText(u" \"quoted\" name's.txt "_s);
+        dialog.field(ItemPropertiesDialog::InsertTimeField)->setText(u"  yesterday "_s);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         ItemRecord expected = m_items.at(1);
         expected.Filename = u" \"quoted\" name's.txt "_s;
@@ -220,7 +221,7 @@ private slots:
         const QString other = m_folder + u"sub/other file.bin"_s;
         QVERIFY(QDir().mkpath(m_folder + u"sub"_s));
         test::writeBytes(other, QByteArray(5000, 'o'));
-        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
+        ItemPropertiesDialog dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
         m_app.fakes->fileDialog.expect({other});
         QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
@@ -228,9 +229,10 @@ private slots:
         QCOMPARE(m_app.fakes->fileDialog.asked().first().title, u"Select 1 File"_s);
         QCOMPARE(m_app.fakes->fileDialog.asked().first().filters, ItemProperties::browseFilters());
         QCOMPARE(m_app.fakes->fileDialog.asked().first().selectedFilter, 0);
-        QCOMPARE(dialog.field(FilePropterty::FileNameField)->text(), u"other file.bin"_s);
-        QCOMPARE(dialog.field(FilePropterty::FolderField)->text(), m_folder + u"sub/"_s);
-        QCOMPARE(dialog.field(FilePropterty::SizeField)->text(), FileInfoText::sizeText(5000, QLocale()));
+        QCOMPARE(dialog.field(ItemPropertiesDialog::FileNameField)->text(), u"other file.bin"_s);
+        QCOMPARE(dialog.field(ItemPropertiesDialog::FolderField)->text(), m_folder + u"sub/"_s);
+        QCOMPARE(dialog.field(ItemPropertiesDialog::SizeField)->text(),
+                 FileInfoText::sizeText(5000, QLocale()));
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         ItemRecord expected = m_items.at(0);
         expected.Filename = u"other file.bin"_s;
@@ -241,21 +243,21 @@ private slots:
 
     void aCancelledBrowseKeepsThePath()
     {
-        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
+        ItemPropertiesDialog dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
-        const QString sizeShown = dialog.field(FilePropterty::SizeField)->text();
+        const QString sizeShown = dialog.field(ItemPropertiesDialog::SizeField)->text();
         m_app.fakes->fileDialog.expect({});
         QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
         QCOMPARE(dialog.ItemPath(), m_items.at(0).LocalFile);
-        QCOMPARE(dialog.field(FilePropterty::FileNameField)->text(), m_items.at(0).Filename);
-        QCOMPARE(dialog.field(FilePropterty::SizeField)->text(), sizeShown);
+        QCOMPARE(dialog.field(ItemPropertiesDialog::FileNameField)->text(), m_items.at(0).Filename);
+        QCOMPARE(dialog.field(ItemPropertiesDialog::SizeField)->text(), sizeShown);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         QCOMPARE(stored(m_items.at(0).FileIndex), m_items.at(0));
     }
 
     void aFailingSaveIsToldAndCloses()
     {
-        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
+        ItemPropertiesDialog dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
         m_app.session->setConnString(m_dir->filePath(u"missing/working.dat"_s));
         dialog.commentBox()->setPlainText(u"lost"_s);
@@ -273,7 +275,7 @@ private slots:
 
     void cancelChangesNothing()
     {
-        FilePropterty dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
+        ItemPropertiesDialog dialog(*m_app.context, *m_app.session, m_items.at(0), 0);
         activate(dialog);
         dialog.commentBox()->setPlainText(u"not kept"_s);
         QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
@@ -294,12 +296,12 @@ private slots:
         QString shownIndex;
         QString shownSize;
         QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<FilePropterty*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<ItemPropertiesDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr)
                 return;
             shownIndex = dialog->fileIndex();
             dialog->refreshFileBoxes();
-            shownSize = dialog->field(FilePropterty::SizeField)->text();
+            shownSize = dialog->field(ItemPropertiesDialog::SizeField)->text();
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         });
         QVERIFY(window.runCommand(u"meu_Properties"_s));
@@ -325,5 +327,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFilePropterty)
-#include "tst_FilePropterty.moc"
+QTEST_MAIN(TestItemPropertiesDialog)
+#include "tst_ItemPropertiesDialog.moc"

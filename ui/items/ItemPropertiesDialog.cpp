@@ -1,4 +1,4 @@
-#include "ui/items/FilePropterty.h"
+#include "ui/items/ItemPropertiesDialog.h"
 
 #include "commands/ItemProperties.h"
 #include "fileinfo/PathText.h"
@@ -7,13 +7,13 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "ui/common/OkCancelRow.h"
 #include "ui/language/LocaleFont.h"
 #include "ui/language/ReadLanguage.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QModelIndex>
@@ -32,7 +32,7 @@ struct FieldLabel
     const char* caption;
     const char* tag;
 };
-constexpr FieldLabel kFieldLabels[FilePropterty::kFieldCount] = {
+constexpr FieldLabel kFieldLabels[ItemPropertiesDialog::kFieldCount] = {
     {"File Name:", "3"}, {"Local File:", "4"}, {"Size:", "5"}, {"Insert time:", "7"}};
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const char* tag,
@@ -48,8 +48,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 
 } // namespace
 
-FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const ItemRecord& item,
-                             int hintRow, QWidget* parent)
+ItemPropertiesDialog::ItemPropertiesDialog(AppContext& context, CatalogSession& session,
+                                           const ItemRecord& item, int hintRow, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
     , m_session(session)
@@ -58,6 +58,7 @@ FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const
     , m_itemPath(item.LocalFile)
     , m_hintRow(hintRow)
 {
+    // The language files' section for this dialog is named after it.
     setObjectName(QStringLiteral("FilePropterty"));
     setWindowTitle(QStringLiteral("Propterties"));
     setModal(true);
@@ -95,25 +96,16 @@ FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const
     m_identifier->setTextFormat(Qt::PlainText);
     m_identifier->setVisible(false);
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("Command2_0"));
-    m_ok->setProperty(kLanguageTag, QStringLiteral("1"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("Command2_1"));
-    m_cancel->setProperty(kLanguageTag, QStringLiteral("2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    const OkCancelRow buttons(this, QStringLiteral("Command2"));
+    m_ok = buttons.ok();
+    m_cancel = buttons.cancel();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout());
 
-    connect(m_browse, &QPushButton::clicked, this, &FilePropterty::browse);
-    connect(m_ok, &QPushButton::clicked, this, &FilePropterty::save);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_browse, &QPushButton::clicked, this, &ItemPropertiesDialog::browse);
+    connect(m_ok, &QPushButton::clicked, this, &ItemPropertiesDialog::save);
 
     ReadLanguage(this, m_context);
     ApplyLocaleFont(m_fields[FileNameField]);
@@ -123,24 +115,24 @@ FilePropterty::FilePropterty(AppContext& context, CatalogSession& session, const
     m_comment->setPlainText(item.Comment);
 }
 
-void FilePropterty::editProperties(AppContext& context, CatalogSession& session,
-                                   const QModelIndex& selectedRow, QWidget* parent)
+void ItemPropertiesDialog::editProperties(AppContext& context, CatalogSession& session,
+                                          const QModelIndex& selectedRow, QWidget* parent)
 {
     const ItemListModel& items = session.items();
     if (!selectedRow.isValid() || selectedRow.row() >= items.rowCount())
         return;
-    FilePropterty dialog(context, session, items.item(selectedRow.row()), selectedRow.row(), parent);
+    ItemPropertiesDialog dialog(context, session, items.item(selectedRow.row()), selectedRow.row(), parent);
     dialog.exec();
 }
 
-bool FilePropterty::event(QEvent* event)
+bool ItemPropertiesDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         refreshFileBoxes();
     return QDialog::event(event);
 }
 
-bool FilePropterty::eventFilter(QObject* watched, QEvent* event)
+bool ItemPropertiesDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched)) {
@@ -153,13 +145,13 @@ bool FilePropterty::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void FilePropterty::refreshFileBoxes()
+void ItemPropertiesDialog::refreshFileBoxes()
 {
     m_fields[SizeField]->setText(ItemProperties::sizeTextOf(m_itemPath, m_machines));
     m_fields[FolderField]->setText(ItemProperties::folderTextOf(m_itemPath));
 }
 
-void FilePropterty::browse()
+void ItemPropertiesDialog::browse()
 {
     if (m_context.platform.fileDialog == nullptr)
         return;
@@ -174,7 +166,7 @@ void FilePropterty::browse()
     refreshFileBoxes();
 }
 
-void FilePropterty::save()
+void ItemPropertiesDialog::save()
 {
     const ItemProperties::Values values{m_fields[FileNameField]->text(), m_itemPath,
                                         m_fields[InsertTimeField]->text(), m_comment->toPlainText()};
