@@ -112,6 +112,11 @@ bool ItemListInteraction::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     } else if (watched == m_viewport) {
+        // A press during a long command would change the current item and the commands under the running one.
+        if (m_session.commandsHeld() &&
+            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+             event->type() == QEvent::MouseButtonDblClick))
+            return true;
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove:

@@ -96,8 +96,11 @@ void CategoryMenuCommands::wire(MainForm& window)
         QObject::connect(dragAndDrop, &QAction::triggered, &window,
                          [&window] { window.session().setDataSaved(false); });
 
-    window.categoryDelegate().setRenameRule([&window](const QModelIndex& node, const QString& typed) {
-        return CategoryEditing(window.context(), window.session()).OnAfterLabelEdit(node, typed);
+    // An editor still open when the window goes commits its text while the window is being destroyed: the
+    // rule holds on to the context and the session, which outlive the window, never to the window itself.
+    window.categoryDelegate().setRenameRule([&context = window.context(), &session = window.session()](
+                                                const QModelIndex& node, const QString& typed) {
+        return CategoryEditing(context, session).OnAfterLabelEdit(node, typed);
     });
 }
 

@@ -80,6 +80,12 @@ MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent
 
 MainForm::~MainForm()
 {
+    // A category name still being typed is taken now, while the window can still show what it changes;
+    // left to the tree's own teardown, it would reach a window that is half gone.
+    if (QWidget* editor = m_tree->indexWidget(m_tree->currentIndex())) {
+        emit m_categoryDelegate->commitData(editor);
+        emit m_categoryDelegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
     // Destroying the panes moves the focus; by then this window can no longer take the news.
     disconnect(qApp, nullptr, this, nullptr);
     // The tree's event filter goes before the tree, which sends events while it is torn down.

@@ -157,11 +157,13 @@ private slots:
             Result<CatalogDatabase> catalog =
                 CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
             QVERIFY(catalog.ok());
-            QVERIFY(
-                ItemRecords::InsertItem(catalog.value(), ItemRecords::MakeItemRecord(QStringLiteral("KB_"), 1,
-                                                                                     QStringLiteral("/b.txt"),
-                                                                                     QStringLiteral("t")))
-                    .ok());
+            for (const char* key : {"KA_", "KB_"}) {
+                QVERIFY(ItemRecords::InsertItem(catalog.value(),
+                                                ItemRecords::MakeItemRecord(QLatin1String(key), 1,
+                                                                            QStringLiteral("/b.txt"),
+                                                                            QStringLiteral("t")))
+                            .ok());
+            }
         }
         QTest::mouseClick(window().tree()->viewport(), Qt::LeftButton, {}, centreOf("KA_"));
         QCOMPARE(panel(StatusPanels::CategoryKey), QStringLiteral("KA_"));
@@ -180,6 +182,9 @@ private slots:
         whileItRuns([this] {
             QTest::mouseClick(window().tree()->viewport(), Qt::LeftButton, {}, centreOf("KB_"));
             QTest::mousePress(window().tree()->viewport(), Qt::RightButton, {}, centreOf("KB_"));
+            // A right press on a row of the list would make it current and offer the item commands.
+            const QRect firstRow = window().list()->visualRect(m_app.session->items().index(0, 0));
+            QTest::mousePress(window().list()->viewport(), Qt::RightButton, {}, firstRow.center());
         });
 
         const QPoint at(10, 10);
@@ -191,8 +196,9 @@ private slots:
         QVERIFY(m_eventsRun > 0);
         QCOMPARE(panel(StatusPanels::CategoryKey), QStringLiteral("KA_"));
         QCOMPARE(m_app.session->items().listedCategory(), QStringLiteral("KA_"));
-        QCOMPARE(m_app.session->items().rowCount(), 300);
-        QCOMPARE(panel(StatusPanels::ObjectCount), QStringLiteral("300 Objects"));
+        QCOMPARE(m_app.session->items().rowCount(), 301);
+        QCOMPARE(panel(StatusPanels::ObjectCount), QStringLiteral("301 Objects"));
+        QCOMPARE(m_app.session->CurrentItem(), QString());
         verifyTheCloseAskedAfterTheRun(0);
         // What was off before the run stays off after it.
         QVERIFY(!window().menus().toolbarButton(6)->isEnabled());

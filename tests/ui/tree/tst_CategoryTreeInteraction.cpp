@@ -219,6 +219,19 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Escape);
     }
 
+    // A name still being typed when the window goes is taken as typed; the window is gone by then, so the
+    // rename must not reach back into it.
+    void aRenameOpenWhenTheWindowGoesKeepsTheTypedName()
+    {
+        m_app.window->tree()->setCurrentIndex(node("Kphotos_"));
+        QVERIFY(m_app.window->runCommand(QStringLiteral("startCategoryRename")));
+        auto* editor = m_app.window->tree()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Pictures"));
+        m_app.window.reset();
+        QCOMPARE(tree().textOf(node("Kphotos_")), QStringLiteral("Pictures"));
+    }
+
     // Panel 1 follows the current category when it moves with a dragged one; panel 3 counts the list.
     void aDraggedCategoryShowsItsNewPath_data()
     {
