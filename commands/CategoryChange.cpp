@@ -65,7 +65,7 @@ Status CategoryChange::moveRows(CatalogSession& session, QList<int> rows, const 
     items.removeItemRows(moved);
     if (currentLeaves)
         session.setCurrentItem(QString());
-    session.panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(items.rowCount()));
+    session.panels().setText(StatusPanels::ObjectCount, session.panels().objectCountText(items.rowCount()));
     return failure;
 }
 

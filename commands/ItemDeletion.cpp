@@ -176,7 +176,7 @@ bool ItemDeletion::Delete(const AppContext& ctx, CatalogSession& session, const 
         session.setDataSaved(false);
     }
     session.panels().setText(StatusPanels::ObjectCount,
-                             StatusPanels::objectCountText(session.items().rowCount()));
+                             session.panels().objectCountText(session.items().rowCount()));
     return confirmed;
 }
 

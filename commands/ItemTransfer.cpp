@@ -250,8 +250,9 @@ void ItemTransfer::showCategoryAgain()
 {
     const CategoryTreeModel& tree = m_session.tree();
     const QModelIndex node = tree.indexOfKey(m_session.panels().currentCategory());
-    m_session.panels().setText(StatusPanels::CategoryPath,
-                               StatusPanels::categoryText(node.isValid() ? tree.textOf(node) : QString()));
+    m_session.panels().setText(
+        StatusPanels::CategoryPath,
+        m_session.panels().categoryText(node.isValid() ? tree.textOf(node) : QString()));
 }
 
 ItemTransfer::Outcome ItemTransfer::run(Kind kind, const QList<SelectedRow>& rows)

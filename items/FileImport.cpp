@@ -110,7 +110,7 @@ Result<FileImport::Outcome> FileImport::insertFiles(const AppContext& ctx, Catal
     const auto countRows = qScopeGuard([&session, listed] {
         if (listed)
             session.panels().setText(StatusPanels::ObjectCount,
-                                     StatusPanels::objectCountText(session.items().rowCount()));
+                                     session.panels().objectCountText(session.items().rowCount()));
     });
 
     CatalogBatch transaction(catalog.value());

@@ -111,7 +111,7 @@ bool ItemRecords::SelectDatas(const AppContext& ctx, CatalogSession& session, co
         return fail(items.error());
     const qsizetype count = items.value().size();
     session.items().setItems(std::move(items).value(), categoryKey);
-    session.panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(count));
+    session.panels().setText(StatusPanels::ObjectCount, session.panels().objectCountText(count));
     return count > 0;
 }
 

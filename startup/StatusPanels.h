@@ -28,9 +28,13 @@ public:
     // The current category's key, as commands read it back.
     QString currentCategory() const { return m_texts[CategoryKey]; }
 
-    static QString objectCountText(qsizetype count);
-    // The first panel's text for a category's name or path.
-    static QString categoryText(const QString& nameOrPath);
+    // "3 Objects", in the window's language.
+    QString objectCountText(qsizetype count) const;
+    // The first panel's text for a category's name or path: "Category : " and the name.
+    QString categoryText(const QString& nameOrPath) const;
+    // The two words the panels are built from, as the window's language gives them; an empty one keeps the
+    // English word. The panels showing the words already are rewritten in the new ones.
+    void setWords(const QString& category, const QString& objects);
     // No category current: "Category : ", no key, "0 Objects".
     void showNoCategory();
 
@@ -39,6 +43,8 @@ signals:
 
 private:
     QString m_texts[PanelCount];
+    QString m_category;
+    QString m_objects;
 };
 
 } // namespace quillnest

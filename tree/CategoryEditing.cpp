@@ -30,7 +30,8 @@ CategoryEditing::CategoryEditing(const AppContext& ctx, CatalogSession& session)
 void CategoryEditing::showNewCategory(const QModelIndex& node)
 {
     const CategoryTreeModel& tree = m_session.tree();
-    m_session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(tree.textOf(node)));
+    m_session.panels().setText(StatusPanels::CategoryPath,
+                               m_session.panels().categoryText(tree.textOf(node)));
     m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     // The list now shows the new category, which has no items yet: an import into it shows its rows.
     m_session.items().setItems({}, m_session.tree().keyOf(node));
@@ -131,7 +132,7 @@ bool CategoryEditing::OnAfterLabelEdit(const QModelIndex& node, const QString& n
     CategoryTreeModel& tree = m_session.tree();
     if (node.isValid() && !tree.isEmpty()) {
         tree.setData(node, newText);
-        m_session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(newText));
+        m_session.panels().setText(StatusPanels::CategoryPath, m_session.panels().categoryText(newText));
         m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     }
     return true;
@@ -149,11 +150,11 @@ bool CategoryEditing::moveCategory(const QModelIndex& node, const QModelIndex& t
     const QModelIndex current = tree.indexOfKey(panels.currentCategory());
     for (QModelIndex up = current; up.isValid(); up = tree.parent(up)) {
         if (tree.keyOf(up) == movedKey) {
-            panels.setText(StatusPanels::CategoryPath, StatusPanels::categoryText(tree.pathOf(current)));
+            panels.setText(StatusPanels::CategoryPath, panels.categoryText(tree.pathOf(current)));
             break;
         }
     }
-    panels.setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(m_session.items().rowCount()));
+    panels.setText(StatusPanels::ObjectCount, panels.objectCountText(m_session.items().rowCount()));
     return true;
 }
 

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(session().items().listedCategory(), kSource);
         QCOMPARE(session().DataSaved(), false);
         QCOMPARE(session().panels().text(StatusPanels::ObjectCount),
-                 StatusPanels::objectCountText(listed.size()));
+                 session().panels().objectCountText(listed.size()));
     }
 
     void theListedCategoryAsTargetStillEmptiesTheRows()

@@ -79,7 +79,7 @@ private:
         }
         QVERIFY(catalog.insertItem(record(kOther, 1, workFile(1000))).ok());
         m_session->items().setItems(m_items, kShown);
-        m_session->panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(count));
+        m_session->panels().setText(StatusPanels::ObjectCount, m_session->panels().objectCountText(count));
         m_session->setCurrentItem(m_items.isEmpty() ? QStringLiteral("1#") + kShown
                                                     : m_items.first().FileIndex);
     }

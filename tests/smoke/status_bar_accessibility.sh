@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on an X server with a session bus and the accessibility bus, and reads its window
-# through AT-SPI as a screen reader does: the status bar's panels must be heard by their shown texts.
+# through AT-SPI as a screen reader does: the status bar's panels must be heard by their shown texts, every
+# check box and the box focused at start by a name, and a find window as a window by its title.
 # Run under xvfb-run.
 set -euo pipefail
 binary=$1
@@ -27,7 +28,9 @@ unset QT_QPA_PLATFORM
 "$binary" &
 pids+=($!)
 
-names=$(/usr/bin/python3 "$here/read_accessible_names.py" quillnest) || { echo "smoke: $names" >&2; exit 1; }
+read_tree() { /usr/bin/python3 "$here/read_accessible_names.py" --roles quillnest; }
+tree=$(read_tree) || { echo "smoke: $tree" >&2; exit 1; }
+names=$(cut -f2- <<<"$tree")
 status=0
 for wanted in "Category :" "0 Objects"; do
     if ! grep -qxF "$wanted" <<<"$names"; then
@@ -35,6 +38,31 @@ for wanted in "Category :" "0 Objects"; do
         status=1
     fi
 done
-[ "$status" -eq 0 ] || { echo "smoke: names heard:" >&2; sort -u <<<"$names" >&2; }
+for role in "check box" "text"; do
+    if grep -qxF "$role"$'\t' <<<"$tree"; then
+        echo "smoke: a $role has no name" >&2
+        status=1
+    fi
+done
+
+# The tree takes the keyboard from the box focused at start, and Ctrl+F there opens the find window.
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillnest Pro$' | head -n 1) ||
+    { echo "smoke: no main window" >&2; exit 1; }
+xdotool windowfocus --sync "$window"
+xdotool key Tab ctrl+f
+found=
+for _ in $(seq 1 50); do
+    tree=$(read_tree) || break
+    if grep -qxF $'frame\tFind in categories' <<<"$tree"; then
+        found=1
+        break
+    fi
+    sleep 0.2
+done
+if [ -z "$found" ]; then
+    echo "smoke: the find window is not read as a window named \"Find in categories\"" >&2
+    status=1
+fi
+[ "$status" -eq 0 ] || { echo "smoke: nodes heard:" >&2; sort -u <<<"$tree" >&2; }
 exit "$status"
 SESSION

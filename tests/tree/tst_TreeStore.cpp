@@ -168,7 +168,7 @@ private:
     {
         m_session->panels().setText(StatusPanels::CategoryPath, QStringLiteral("Category : Beta\\b one"));
         m_session->panels().setText(StatusPanels::CategoryKey, QStringLiteral("B1_"));
-        m_session->panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(7));
+        m_session->panels().setText(StatusPanels::ObjectCount, m_session->panels().objectCountText(7));
         m_session->items().setItems({itemOf(QStringLiteral("B1_"), QStringLiteral("shown"))});
         m_session->setCurrentItem(QStringLiteral("shown"));
     }
@@ -179,7 +179,7 @@ private:
         QCOMPARE(m_session->panels().text(StatusPanels::CategoryPath),
                  QStringLiteral("Category : Beta\\b one"));
         QCOMPARE(m_session->panels().text(StatusPanels::CategoryKey), QStringLiteral("B1_"));
-        QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), StatusPanels::objectCountText(7));
+        QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), m_session->panels().objectCountText(7));
         QCOMPARE(m_session->items().rowCount(), 1);
         QCOMPARE(m_session->CurrentItem(), QStringLiteral("shown"));
     }

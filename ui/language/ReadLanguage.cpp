@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSet>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace quillnest {
@@ -120,13 +121,17 @@ private:
         auto* action = qobject_cast<QAction*>(control);
         auto* label = qobject_cast<QLabel*>(control);
         auto* button = qobject_cast<QAbstractButton*>(control);
-        if (action == nullptr && label == nullptr && button == nullptr)
+        auto* list = qobject_cast<QTreeWidget*>(control);
+        if (action == nullptr && label == nullptr && button == nullptr && list == nullptr)
             return;
         const QString caption = text(m_section, tag);
         if (caption.isEmpty())
             return;
         if (action != nullptr) {
             action->setText(caption);
+            translateButtonsOf(action, caption);
+        } else if (list != nullptr) {
+            list->headerItem()->setText(0, caption);
         } else if (label != nullptr) {
             label->setText(caption);
             label->setAccessibleName(withoutAccessKeys(caption));
@@ -134,6 +139,22 @@ private:
             button->setText(caption);
             button->setAccessibleName(withoutAccessKeys(caption));
         }
+    }
+
+    // A toolbar's button shows its action's caption but was given its own name and tip, which a new caption
+    // must replace.
+    static void translateButtonsOf(QAction* action, const QString& caption)
+    {
+        const QString spoken = withoutAccessKeys(caption).trimmed();
+        bool shownOnButton = false;
+        for (QObject* shown : action->associatedObjects()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(shown)) {
+                button->setAccessibleName(spoken);
+                shownOnButton = true;
+            }
+        }
+        if (shownOnButton)
+            action->setToolTip(spoken);
     }
 
     QWidget* m_window;

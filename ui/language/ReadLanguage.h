@@ -18,7 +18,8 @@ inline constexpr char kLanguageTag[] = "tag";
 // Every control with a non-empty dynamic property "tag" gets the locale font (ApplyLocaleFont), and menu
 // entries (actions, a menu by its menuAction()), labels and buttons take the text under their tag as their
 // caption when the file gives one; otherwise they keep the caption they were built with. A widget whose
-// caption changes gets the caption without its "&" markers as accessible name.
+// caption changes gets the caption without its "&" markers as accessible name, and so do the buttons showing
+// an action (a toolbar's), whose tip follows too. A tree widget takes the text as its first column's header.
 //
 // The controls are the window's objects depth first in creation order, with the actions shown in each of its
 // widgets (menu bar, menus, tool bars) and their menus; other windows parented to this one translate

@@ -3,7 +3,6 @@
 #include "localisation/Languages.h"
 #include "startup/AppContext.h"
 #include "ui/language/QtTranslations.h"
-#include "ui/language/ReadLanguage.h"
 #include "ui/mainwindow/MainForm.h"
 
 namespace quillnest {
@@ -21,7 +20,7 @@ void LanguageMenuCommands::chooseLanguage(MainForm& window, const QString& langu
     AppContext& context = window.context();
     context.CurrentLanguage = language;
     QtTranslations::apply(language);
-    ReadLanguage(&window, context);
+    window.readLanguage();
     (void)context.settings.writeLanguage(language);
 }
 

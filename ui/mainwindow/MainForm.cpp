@@ -1,6 +1,7 @@
 #include "ui/mainwindow/MainForm.h"
 
 #include "items/ItemListModel.h"
+#include "localisation/LanguageFiles.h"
 #include "localisation/Messages.h"
 #include "platform/MessageBox.h"
 #include "platform/Tray.h"
@@ -10,6 +11,7 @@
 #include "ui/app/UnloadAllWindows.h"
 #include "ui/common/CTooltip.h"
 #include "ui/common/Icons.h"
+#include "ui/common/ToolWindowAccessible.h"
 #include "ui/common/Twips.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/common/cMagneticWnd.h"
@@ -46,6 +48,12 @@
 
 namespace quillnest {
 
+namespace {
+
+const QString kFocusHolderName = QStringLiteral("Press Tab for the categories and items");
+
+} // namespace
+
 MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context)
@@ -53,6 +61,8 @@ MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent
     , m_commands(commandNames())
     , m_splitterLeft(MainLayout::kInitialSplitterLeft)
 {
+    // Before any tool window: a widget keeps the reading it was first given.
+    ToolWindowAccessible::install();
     setObjectName(QStringLiteral("MainForm"));
     setFont(QFont(QStringLiteral("Tahoma")));
     m_menus = std::make_unique<MainMenus>(this);
@@ -114,6 +124,8 @@ void MainForm::buildPanes()
     m_focusHolder->setGeometry(0, 0, Twips::toPixels(105, logicalDpiX()),
                                Twips::toPixels(180, logicalDpiX()));
     m_focusHolder->setFrame(false);
+    // The first thing a screen reader speaks; it says where the work is.
+    m_focusHolder->setAccessibleName(kFocusHolderName);
 
     m_tree = new QTreeView(client);
     m_tree->setObjectName(QStringLiteral("TreeView1"));
@@ -325,7 +337,7 @@ void MainForm::load()
     m_magneticWindows = new cMagneticWnd(this);
     (void)m_magneticWindows->AddWindow(this);
     WindowHelpers::CenterWindow(this);
-    ReadLanguage(this, m_context);
+    readLanguage();
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->clearSelection();
     m_splitterDragging = false;
@@ -350,6 +362,20 @@ void MainForm::load()
     setWindowTitle(m_context.ProductName + QLatin1Char(' ') + m_context.ProductEdition);
     WindowHelpers::SetTreeNoToolTips(m_tree);
     m_focusHolder->setFocus();
+}
+
+void MainForm::readLanguage()
+{
+    ReadLanguage(this, m_context);
+    const auto text = [this](const char* key) {
+        return LanguageFiles::lookup(m_context.ProgramFolder, m_context.CurrentLanguage, objectName(),
+                                     QLatin1String(key));
+    };
+    // Neither is a control's caption, which the translation would find: the box shows no text, and the
+    // panels' words are the session's.
+    const QString focusName = text(kFocusHolderKey);
+    m_focusHolder->setAccessibleName(focusName.isEmpty() ? kFocusHolderName : focusName);
+    m_session.panels().setWords(text(kStatusCategoryKey), text(kStatusObjectsKey));
 }
 
 void MainForm::GetIconsFromLibrary(const QString& libraryPath)

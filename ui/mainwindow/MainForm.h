@@ -67,6 +67,10 @@ public:
     void setItemCommandsEnabled(bool enabled) override;
     void popupMenu(const QString& name, const QPoint& globalPosition) override;
 
+    // Translates the window into the context's current language: its controls, and what it shows outside
+    // them (the name of the box focused at start, the status bar's words).
+    void readLanguage();
+
     // The snapshot save dialog, opened when the user answers Yes to the save question on closing; it tells
     // whether a save happened. A dialog closed without a save keeps the window open, so the changes are
     // not lost by a dismissed dialog. Until one is set, Yes goes on with the close.

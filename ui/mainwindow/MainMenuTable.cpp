@@ -55,10 +55,9 @@ constexpr std::array kMenuRows = std::to_array<MainMenuRow>({
 
     {0, "meu_misc", "&Misc ", "", "23", Shown},
     {1, "meu_language", "&Language", "", "20", Shown},
-    // No keys: the language names read the same in every language.
-    {2, "meu_English", "English", "", "", Shown},
-    {2, "meu_Chinese_Traditional", "Chinese_Traditional", "", "", Shown},
-    {2, "meu_Chinese_Simplified", "Chinese_Simplified", "", "", Shown},
+    {2, "meu_English", "English", "", "63", Shown},
+    {2, "meu_Chinese_Traditional", "Chinese_Traditional", "", "64", Shown},
+    {2, "meu_Chinese_Simplified", "Chinese_Simplified", "", "65", Shown},
 
     {0, "meu_help", "&Help", "", "17", Shown},
     {1, "meu_moretips", "&More tips", "", "24", Shown},
@@ -70,16 +69,16 @@ constexpr std::array kMenuRows = std::to_array<MainMenuRow>({
 });
 
 constexpr std::array kToolbarRows = std::to_array<ToolbarButtonRow>({
-    {kAddButton, "Add ", "add", "meu_Input_Dialog", "meu_AddChild", false},
-    {kRenameButton, "Rename", "rename", "meu_rename", kStartCategoryRenameCommand, false},
-    {kDeleteButton, "Delete", "delete", "meu_Delete", "meu_Remove", false},
-    {kFindButton, "Find", "find", kFindInItemsCommand, kFindInCategoriesCommand, false},
-    {kToolbarSeparator, nullptr, nullptr, nullptr, nullptr, false},
-    {kOpenFileButton, "Open File", "open", "meu_openfile", "meu_openfile", true},
+    {kAddButton, "Add ", "add", "meu_Input_Dialog", "meu_AddChild", false, "51"},
+    {kRenameButton, "Rename", "rename", "meu_rename", kStartCategoryRenameCommand, false, "52"},
+    {kDeleteButton, "Delete", "delete", "meu_Delete", "meu_Remove", false, "53"},
+    {kFindButton, "Find", "find", kFindInItemsCommand, kFindInCategoriesCommand, false, "54"},
+    {kToolbarSeparator, nullptr, nullptr, nullptr, nullptr, false, nullptr},
+    {kOpenFileButton, "Open File", "open", "meu_openfile", "meu_openfile", true, "56"},
     {kDestinationButton, "Destination Directory", "destination", "meu_destinationdirectory",
-     "meu_destinationdirectory", true},
-    {kPropertiesButton, "Properties", "properties", "meu_Properties", "meu_Properties", true},
-    {kCopyToButton, "Copy to", "copy", "meu_Copyto", "meu_Copyto", true},
+     "meu_destinationdirectory", true, "57"},
+    {kPropertiesButton, "Properties", "properties", "meu_Properties", "meu_Properties", true, "58"},
+    {kCopyToButton, "Copy to", "copy", "meu_Copyto", "meu_Copyto", true, "59"},
 });
 
 } // namespace

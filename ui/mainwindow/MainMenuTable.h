@@ -49,7 +49,16 @@ struct ToolbarButtonRow
     const char* treeCommand;
     // Acts on the selected item, so it is enabled together with the item commands of the List menu.
     bool itemCommand;
+    // The caption's key in the language file's "MainForm" section; null for the separator.
+    const char* key;
 };
+
+// Keys in the "MainForm" section for texts the window shows outside its menus: the control that holds the
+// keyboard focus at start, Qt's button for the toolbar buttons that do not fit, and the status bar's words.
+inline constexpr const char* kFocusHolderKey = "50";
+inline constexpr const char* kToolbarMoreKey = "60";
+inline constexpr const char* kStatusCategoryKey = "61";
+inline constexpr const char* kStatusObjectsKey = "62";
 
 // The Category menu's check mark "Enabled drag and drop": categories may be dragged onto each other.
 inline constexpr const char* kDragAndDropEntry = "meu_aa";

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 #include <array>
 
@@ -100,6 +101,11 @@ void MainMenus::buildToolbar(QMainWindow* window)
     m_toolbar->setFloatable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     window->addToolBar(Qt::TopToolBarArea, m_toolbar);
+    // Qt's own button for the buttons that do not fit is a nameless check box to a screen reader.
+    if (auto* more = m_toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setProperty(kLanguageTag, latin1(kToolbarMoreKey));
+        more->setAccessibleName(QStringLiteral("More buttons"));
+    }
 
     for (const ToolbarButtonRow& row : toolbarButtonRows()) {
         QAction* button = nullptr;
@@ -111,6 +117,7 @@ void MainMenus::buildToolbar(QMainWindow* window)
             button->setToolTip(text.trimmed());
             if (QWidget* widget = m_toolbar->widgetForAction(button))
                 widget->setAccessibleName(text.trimmed());
+            button->setProperty(kLanguageTag, latin1(row.key));
             connect(button, &QAction::triggered, this,
                     [this, index = row.index] { emit toolbarButtonClicked(index); });
         }

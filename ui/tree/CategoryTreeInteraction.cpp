@@ -51,7 +51,8 @@ void CategoryTreeInteraction::nodeClicked(const QModelIndex& node)
     if (!node.isValid() || m_session.commandsHeld())
         return;
     const CategoryTreeModel& tree = m_session.tree();
-    m_session.panels().setText(StatusPanels::CategoryPath, StatusPanels::categoryText(tree.pathOf(node)));
+    m_session.panels().setText(StatusPanels::CategoryPath,
+                               m_session.panels().categoryText(tree.pathOf(node)));
     m_session.panels().setText(StatusPanels::CategoryKey, tree.keyOf(node));
     // No item is selected in a list that is about to be filled anew.
     m_window.setItemCommandsEnabled(false);
@@ -158,7 +159,7 @@ void CategoryTreeInteraction::mousePressed(QMouseEvent* event)
         // The category becomes current for the menu's commands; the list keeps what it shows.
         selectQuietly(node);
         m_session.panels().setText(StatusPanels::CategoryPath,
-                                   StatusPanels::categoryText(m_session.tree().textOf(node)));
+                                   m_session.panels().categoryText(m_session.tree().textOf(node)));
         m_session.panels().setText(StatusPanels::CategoryKey, m_session.tree().keyOf(node));
         m_clickedNode = QModelIndex();
     }

@@ -88,7 +88,8 @@ private slots:
         }
 
         // The status panels are shared state: the window shows what the commands write.
-        m_app.session->panels().setText(StatusPanels::ObjectCount, StatusPanels::objectCountText(3));
+        m_app.session->panels().setText(StatusPanels::ObjectCount,
+                                        m_app.session->panels().objectCountText(3));
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusBar1_Panel3"))->text(),
                  QStringLiteral("3 Objects"));
     }
@@ -368,7 +369,8 @@ private slots:
             QCOMPARE(window.menus().menu(QStringLiteral("meu_file"))->title(), fileMenu);
             QCOMPARE(window.list()->model()->headerData(1, Qt::Horizontal).toString(), aliasHeader);
             QCOMPARE(window.windowTitle(), QStringLiteral("Quillnest Pro"));
-            QCOMPARE(window.menus().action(QStringLiteral("meu_English"))->text(), QStringLiteral("English"));
+            QCOMPARE(window.menus().action(QStringLiteral("meu_English"))->text(),
+                     IniFile::GetIniValue(QStringLiteral("MainForm"), QStringLiteral("63"), file));
             QCOMPARE(setting(QStringLiteral("Language")), language);
             m_app.session->setDataSaved(true);
         }

@@ -81,9 +81,9 @@ const EntryRow entryRows[] = {
     {"meu_List", "meu_Properties", "Properties...  ", "Ctrl+R", "28", Disabled},
     {"", "meu_misc", "&Misc ", "", "23", Plain},
     {"meu_misc", "meu_language", "&Language", "", "20", Plain},
-    {"meu_language", "meu_English", "English", "", "", Plain},
-    {"meu_language", "meu_Chinese_Traditional", "Chinese_Traditional", "", "", Plain},
-    {"meu_language", "meu_Chinese_Simplified", "Chinese_Simplified", "", "", Plain},
+    {"meu_language", "meu_English", "English", "", "63", Plain},
+    {"meu_language", "meu_Chinese_Traditional", "Chinese_Traditional", "", "64", Plain},
+    {"meu_language", "meu_Chinese_Simplified", "Chinese_Simplified", "", "65", Plain},
     {"", "meu_help", "&Help", "", "17", Plain},
     {"meu_help", "meu_moretips", "&More tips", "", "24", Plain},
     {"meu_help", "A11", "-", "", "", Plain},
@@ -305,9 +305,10 @@ void TestMainMenus::toolbarButtons()
     QCOMPARE(button->property("buttonIndex"), QVariant(index));
     QCOMPARE(button->isSeparator(), text.isEmpty());
     QCOMPARE(button->isEnabled(), enabled);
-    QVERIFY(!button->property("tag").isValid());
+    QCOMPARE(button->property("tag").isValid(), !text.isEmpty());
     if (text.isEmpty())
         return;
+    QCOMPARE(button->property("tag").toString(), QString::number(50 + index));
     QCOMPARE(button->text(), text);
     QCOMPARE(button->toolTip(), text.trimmed());
     QWidget* widget = bar->widgetForAction(button);
