@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "HeldChanges.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/FolderImport.h"
@@ -24,19 +25,6 @@ using namespace quillnest;
 
 // Each case gets a working catalog copied from the template, a session on it, the fake desktop and a folder
 // tree to import, built fresh in init().
-namespace {
-
-// The hold's changes a command made, in order: true when it took the hold, false when it let go.
-QList<bool> heldChanges(const QSignalSpy& spy)
-{
-    QList<bool> changes;
-    for (const QList<QVariant>& change : spy)
-        changes.append(change.at(0).toBool());
-    return changes;
-}
-
-} // namespace
-
 class TestFolderImport : public QObject
 {
     Q_OBJECT
@@ -161,7 +149,7 @@ private slots:
         QCOMPARE(outcome.categories, 5);
         QCOMPARE(outcome.items, qint64(8));
         QVERIFY(!outcome.canceled);
-        QCOMPARE(heldChanges(holds), (QList<bool>{true, false}));
+        QCOMPARE(test::heldChanges(holds), (QList<bool>{true, false}));
         QCOMPARE(panelDuringWalk,
                  (QStringList{QStringLiteral("Add Node -> ") + root() + QStringLiteral("/sub1"),
                               QStringLiteral("Add Node -> ") + root() + QStringLiteral("/Sub2"),
@@ -297,7 +285,7 @@ private slots:
         QCOMPARE(collection(), kExpectedTree.mid(0, 3));
         QVERIFY(m_fakes->messageBox.shown().isEmpty());
         QVERIFY(!m_session->DataSaved());
-        QCOMPARE(heldChanges(holds), (QList<bool>{true, false}));
+        QCOMPARE(test::heldChanges(holds), (QList<bool>{true, false}));
         QVERIFY(!m_fakes->busy.isRunning());
     }
 

@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "HeldChanges.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "startup/AppContext.h"
@@ -18,15 +19,6 @@
 using namespace quillnest;
 
 namespace {
-
-// The hold's changes a command made, in order: true when it took the hold, false when it let go.
-QList<bool> heldChanges(const QSignalSpy& spy)
-{
-    QList<bool> changes;
-    for (const QList<QVariant>& change : spy)
-        changes.append(change.at(0).toBool());
-    return changes;
-}
 
 enum class Add
 {
@@ -413,7 +405,7 @@ private slots:
                 "Delete Category and all it's sub-categories ? (don't delete the original of the file)"));
         QCOMPARE(m_fakes->messageBox.last().style, 36);
         QCOMPARE(m_fakes->messageBox.last().title, QStringLiteral("Quillnest"));
-        QCOMPARE(heldChanges(holds), (QList<bool>{true, false}));
+        QCOMPARE(test::heldChanges(holds), (QList<bool>{true, false}));
         for (const char* gone : {"T", "T1", "T11", "T2"}) {
             QVERIFY2(!tree().containsKey(QString::fromUtf8(gone)), gone);
             QVERIFY2(itemCount(QString::fromUtf8(gone)) == 0, gone);
@@ -499,7 +491,7 @@ private slots:
         QSignalSpy holds(m_session, &CatalogSession::commandsHeldChanged);
         m_fakes->messageBox.expect(MessageBox::Yes);
         QVERIFY(!m_editing->DeleteCategory(node("B")));
-        QCOMPARE(heldChanges(holds), (QList<bool>{true, false}));
+        QCOMPARE(test::heldChanges(holds), (QList<bool>{true, false}));
         QCOMPARE(tree().nodeCount(), 5);
         QVERIFY(tree().containsKey(QStringLiteral("B2")));
         QCOMPARE(m_session->items().rowCount(), 1);
