@@ -104,6 +104,8 @@ const char* CatalogDatabase::sqlOf(Operation operation)
         {ReadTree, R"(SELECT "i", "parent", "key", "text" FROM TreeviewTable ORDER BY "i")"},
         {ClearTree, "DELETE FROM TreeviewTable"},
         {AppendTreeRow, R"(INSERT INTO TreeviewTable ("parent", "key", "text") VALUES (?1, ?2, ?3))"},
+        {SetTreeText, R"(UPDATE TreeviewTable SET "text" = ?2 WHERE "key" = ?1)"},
+        {DeleteTreeRow, R"(DELETE FROM TreeviewTable WHERE "key" = ?1)"},
         {ClearBackup, "DELETE FROM Fbackup"},
         {ClearItems, "DELETE FROM FTable"},
         {ItemsOfCategory,
@@ -330,6 +332,21 @@ Status CatalogDatabase::clearTree()
 Status CatalogDatabase::appendTreeRow(const QString& parent, const QString& key, const QString& text)
 {
     return runWith(AppendTreeRow, {parent, key, text});
+}
+
+bool CatalogDatabase::isConstraintFailure(const Error& error)
+{
+    return (error.number() & 0xff) == SQLITE_CONSTRAINT;
+}
+
+Status CatalogDatabase::setTreeText(const QString& key, const QString& text)
+{
+    return runWith(SetTreeText, {key, text});
+}
+
+Status CatalogDatabase::deleteTreeRow(const QString& key)
+{
+    return runWith(DeleteTreeRow, {key});
 }
 
 Status CatalogDatabase::clearBackup()

@@ -61,6 +61,10 @@ public:
     // connection to the file may be open, and this opens none that outlives the copy.
     static Status compactFile(const QString& path);
 
+    // A statement refused by a constraint (a key held already): only that statement is undone, and the
+    // transaction it ran in stays open.
+    static bool isConstraintFailure(const Error& error);
+
     CatalogDatabase(CatalogDatabase&&) noexcept;
     CatalogDatabase& operator=(CatalogDatabase&&) noexcept;
     ~CatalogDatabase();
@@ -69,6 +73,9 @@ public:
     Result<QList<TreeRow>> readTree();
     Status clearTree();
     Status appendTreeRow(const QString& parent, const QString& key, const QString& text);
+    // A category's row by its key: its name changed, or the category is gone.
+    Status setTreeText(const QString& key, const QString& text);
+    Status deleteTreeRow(const QString& key);
     Status clearBackup();
     Status clearItems();
 
@@ -105,6 +112,8 @@ private:
         ReadTree,
         ClearTree,
         AppendTreeRow,
+        SetTreeText,
+        DeleteTreeRow,
         ClearBackup,
         ClearItems,
         ItemsOfCategory,

@@ -191,7 +191,11 @@ private slots:
         Result<CatalogDatabase> catalog =
             CatalogDatabase::open(working, CatalogDatabase::Durability::Scratch);
         QVERIFY(catalog);
-        QCOMPARE(lines(catalog.value().readTree().value()), back ? treeBefore : QStringList());
+        // The rows on disk give the same tree again; their order may differ from a save's, parents first.
+        const QList<TreeRow> written = catalog.value().readTree().value();
+        CategoryTreeModel reloaded;
+        QCOMPARE(reloaded.loadRows(written), written.size());
+        QCOMPARE(lines(reloaded.rowsDepthFirst()), back ? treeBefore : QStringList());
         QCOMPARE(catalog.value().itemIds().value().size(), back ? 3 : 0);
     }
 };

@@ -85,6 +85,24 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(failures.size(), 2);
     }
+
+    // A row the table already holds for a new category (a save rewrote the table in between) is no reason to
+    // lose the change: the whole tree is written instead, in the same transaction.
+    void aRowRefusedOneByOneIsWrittenWhole()
+    {
+        const QString top = CategoryTreeModel::topLevelParent();
+        add(top, QStringLiteral("A_"));
+        QCOMPARE(writtenKeys(), QStringList{QStringLiteral("0_>A_")});
+        QSignalSpy failures(&m_fixture->session.treeWriter(), &WorkingTreeWriter::writeFailed);
+        {
+            CatalogDatabase catalog = m_fixture->open();
+            QVERIFY(catalog.appendTreeRow(top, QStringLiteral("B_"), QStringLiteral("B_ name")).ok());
+        }
+        add(top, QStringLiteral("B_"));
+        QCOMPARE(writtenKeys(), (QStringList{QStringLiteral("0_>A_"), QStringLiteral("0_>B_")}));
+        QCOMPARE(failures.size(), 0);
+        QVERIFY(!m_fixture->session.treeWriter().isPending());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWorkingTreeWriter)

@@ -39,16 +39,18 @@ private:
         return out;
     }
 
-    // TreeviewTable as the next start would find it, once the command's event has been handled.
+    // The tree the next start would bring back from TreeviewTable, once the command's event has been handled:
+    // the rows pass the check a slot passes, and load into the same tree.
     QStringList catalogRows()
     {
         QCoreApplication::processEvents();
-        Result<CatalogDatabase> catalog =
-            CatalogDatabase::open(m_app.session->ConnString(), CatalogDatabase::Durability::Scratch);
-        if (!catalog)
-            return {QStringLiteral("cannot open: ") + catalog.error().description()};
-        Result<QList<TreeRow>> rows = catalog.value().readTree();
-        return rows ? lines(rows.value()) : QStringList{rows.error().description()};
+        Result<QList<TreeRow>> rows = CatalogDatabase::checkSlot(m_app.session->ConnString());
+        if (!rows)
+            return {QStringLiteral("not a catalog: ") + rows.error().description()};
+        CategoryTreeModel loaded;
+        if (loaded.loadRows(rows.value()) != rows.value().size())
+            return {QStringLiteral("not every row loads")};
+        return lines(loaded.rowsDepthFirst());
     }
 
     QStringList treeRows() const { return lines(m_app.session->tree().rowsDepthFirst()); }
@@ -141,6 +143,12 @@ private slots:
         m_app.fakes->messageBox.expect(MessageBox::Ok);
         QVERIFY(m_app.window->runCommand(QStringLiteral("meu_AddDirectory")));
         QCOMPARE(tree().nodeCount(), 8);
+        QCOMPARE(catalogRows(), treeRows());
+
+        // Songs, with everything below it, dragged below the last top-level category.
+        QVERIFY(m_app.window->categoryInteraction().dropCategory(musicKey,
+                                                                 tree().index(tree().rowCount() - 1, 0)));
+        QVERIFY(tree().parent(tree().indexOfKey(musicKey)).isValid());
         QCOMPARE(catalogRows(), treeRows());
 
         // Songs deleted with everything below it, the imported folders included.
