@@ -135,7 +135,7 @@ void MainForm::buildPanes()
     m_tree->setModel(&m_session.tree());
     m_categoryDelegate = new CategoryDelegate(m_tree);
     m_tree->setItemDelegate(m_categoryDelegate);
-    new EmptyTreeHint(m_tree);
+    m_emptyTreeHint = new EmptyTreeHint(m_tree);
 
     m_splitter = new SplitterBar(client);
     m_splitter->setObjectName(QStringLiteral("Picture1"));
@@ -376,6 +376,7 @@ void MainForm::readLanguage()
     const QString focusName = text(kFocusHolderKey);
     m_focusHolder->setAccessibleName(focusName.isEmpty() ? kFocusHolderName : focusName);
     m_session.panels().setWords(text(kStatusCategoryKey), text(kStatusObjectsKey));
+    m_emptyTreeHint->translated();
 }
 
 void MainForm::GetIconsFromLibrary(const QString& libraryPath)

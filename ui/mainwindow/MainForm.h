@@ -24,6 +24,7 @@ class CategoryDelegate;
 class CategoryTreeInteraction;
 class ColumnSorting;
 class CTooltip;
+class EmptyTreeHint;
 class ItemListInteraction;
 class MainMenus;
 class SplitterBar;
@@ -128,6 +129,7 @@ private:
     ColumnSorting* m_columnSorting = nullptr;
     SplitterBar* m_splitter = nullptr;
     QLineEdit* m_focusHolder = nullptr;
+    EmptyTreeHint* m_emptyTreeHint = nullptr;
     QLabel* m_panels[3] = {};
     cMagneticWnd* m_magneticWindows = nullptr;
 

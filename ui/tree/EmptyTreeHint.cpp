@@ -56,9 +56,16 @@ void EmptyTreeHint::follow(QAbstractItemModel* model)
     showWhileEmpty();
 }
 
+void EmptyTreeHint::translated()
+{
+    showWhileEmpty();
+}
+
 void EmptyTreeHint::showWhileEmpty()
 {
-    setVisible(m_model == nullptr || m_model->rowCount() == 0);
+    const bool empty = m_model == nullptr || m_model->rowCount() == 0;
+    setVisible(empty);
+    m_view->setAccessibleDescription(empty ? text() : QString());
 }
 
 } // namespace quillnest

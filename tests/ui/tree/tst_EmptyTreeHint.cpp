@@ -60,6 +60,23 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Name), line->text());
     }
 
+    // A screen reader hears the hint in the language chosen later too, also from the empty tree itself.
+    void speaksTheLanguageChosenLater()
+    {
+        QVERIFY(m_app.showWindow(test::MainWindowFixture::Show::Exposed));
+        QVERIFY(m_app.window->runCommand(QStringLiteral("meu_Chinese_Simplified")));
+        QVERIFY2(hint()->text().contains(QStringLiteral("载入数据库")), qPrintable(hint()->text()));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(hint());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), hint()->text());
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(m_app.window->tree());
+        QVERIFY(tree);
+        QCOMPARE(tree->text(QAccessible::Description), hint()->text());
+        m_app.session->tree().appendNode(CategoryTreeModel::topLevelParent(), QStringLiteral("K1_"),
+                                         QStringLiteral("Photos"));
+        QCOMPARE(tree->text(QAccessible::Description), QString());
+    }
+
     // It is shown by the view only: the tree model stays empty and the hint follows its rows.
     void goesWhileTheTreeHasACategory()
     {
