@@ -75,13 +75,15 @@ void WorkingTreeWriter::changedWhole()
 
 void WorkingTreeWriter::inserted(const QModelIndex& parent, int first, int last)
 {
-    // Rows appended after all others come last among their siblings at a load; a category placed before a
-    // sibling cannot be written that way.
-    if (last != m_session.tree().rowCount(parent) - 1) {
-        changedWhole();
-        return;
-    }
+    // Rows appended after all others come last among their siblings at a load. A category placed before
+    // siblings is appended too, and the siblings after it, with what lies below them, are taken out and
+    // appended again behind it.
+    const int siblings = m_session.tree().rowCount(parent);
+    const QStringList following =
+        last < siblings - 1 ? keysBelow(parent, last + 1, siblings - 1) : QStringList();
     changed(Step::Append, keysBelow(parent, first, last));
+    changed(Step::Remove, following);
+    changed(Step::Append, following);
 }
 
 void WorkingTreeWriter::aboutToMove(const QModelIndex& parent, int first, int last)
@@ -125,7 +127,8 @@ Status WorkingTreeWriter::writePending()
     Status written = catalog ? Status() : Status(catalog.error());
     if (written) {
         CatalogBatch batch(catalog.value());
-        // More changes than categories (a large branch deleted) cost more row by row than all rows anew.
+        // More changes than categories (a large branch deleted, a category added before a large one) cost
+        // more row by row than all rows anew.
         const bool whole = m_whole || m_changes.size() > m_session.tree().nodeCount();
         written = whole ? writeRows(catalog.value(), m_session.tree()) : writeChanges(catalog.value());
         // A row the table refuses one by one (a key it holds already) leaves the transaction open, and the

@@ -22,9 +22,10 @@ class CategoryTreeModel;
 // A load rebuilds the tree from the rows in ascending "i", each row the last child of its parent so far, so
 // any order with parents before children and siblings in their order gives the same tree. Most changes are
 // therefore written row by row: a category added as the last of its siblings or moved to be the last child
-// of another (rows appended after all others), a rename (its row's text), a delete (its rows). A category
-// placed before one of its siblings, a load or a re-ordering rewrites the whole table, depth first; so does
-// a change written row by row that the table refuses.
+// of another (rows appended after all others), one added before siblings (appended, and the siblings after
+// it appended again), a rename (its row's text), a delete (its rows). A load or a re-ordering rewrites the
+// whole table, depth first; so do more changes than the tree has categories, and a change written row by
+// row that the table refuses.
 class WorkingTreeWriter : public QObject
 {
     Q_OBJECT
