@@ -1,5 +1,6 @@
 // A catalog made through the main window as a person makes it, saved into a slot, and found again after the
 // program was closed and started anew.
+#include "CategoryNaming.h"
 #include "FakePlatform.h"
 #include "TestPaths.h"
 #include "platform/MessageBox.h"
@@ -68,36 +69,12 @@ class TestCatalogRoundTrip : public QObject
 private:
     QTemporaryDir m_root;
 
-    // The name editor the tree shows now; closed ones linger until they are deleted.
-    static QLineEdit* openEditor(Run& run)
-    {
-        const QList<QLineEdit*> editors = run.window->tree()->findChildren<QLineEdit*>();
-        for (QLineEdit* editor : editors) {
-            if (editor->isVisible())
-                return editor;
-        }
-        return nullptr;
-    }
-
     // Runs an add command and types the new category's name into the editor it opens.
     static QModelIndex addAndName(Run& run, const char* command, const QString& name)
     {
         const int before = run.session.tree().nodeCount();
         run.fakes.random.expect({0.1 * before + 0.01, 0.05 * before + 0.02});
-        if (!run.window->runCommand(QLatin1String(command)))
-            return {};
-        if (run.session.tree().nodeCount() != before + 1)
-            return {};
-        const QModelIndex added = run.window->tree()->currentIndex();
-        QLineEdit* editor = openEditor(run);
-        if (!editor)
-            return {};
-        // Typed as a whole: the test's key events know only ASCII.
-        editor->setText(name);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The view commits an editor's text once the key's event has been handled.
-        QCoreApplication::processEvents();
-        return added;
+        return test::addAndName(*run.window, command, name);
     }
 
     static void select(Run& run, const QModelIndex& node)
@@ -135,7 +112,7 @@ private slots:
             // A name of blanks only is refused: the node keeps the name it had.
             select(first, tree.indexOfKey(tree.keyOf(music)));
             QVERIFY(first.window->runCommand(QStringLiteral("startCategoryRename")));
-            QLineEdit* editor = openEditor(first);
+            QLineEdit* editor = test::openNameEditor(*first.window);
             QVERIFY(editor);
             editor->setText(QStringLiteral("   "));
             QTest::keyClick(editor, Qt::Key_Return);

@@ -1,5 +1,6 @@
 // Every command that changes the categories leaves them in the working catalog's TreeviewTable, without a
 // save, so the catalog on disk is whole whenever a command has ended.
+#include "CategoryNaming.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "platform/MessageBox.h"
@@ -55,31 +56,11 @@ private:
 
     QStringList treeRows() const { return lines(m_app.session->tree().rowsDepthFirst()); }
 
-    QLineEdit* openEditor()
-    {
-        const QList<QLineEdit*> editors = m_app.window->tree()->findChildren<QLineEdit*>();
-        for (QLineEdit* editor : editors) {
-            if (editor->isVisible())
-                return editor;
-        }
-        return nullptr;
-    }
-
     // Runs an add command and types a name into the editor it opens.
     QModelIndex addAndName(const char* command, const QString& name)
     {
         scriptKeys(1);
-        const int before = tree().nodeCount();
-        if (!m_app.window->runCommand(QLatin1String(command)) || tree().nodeCount() != before + 1)
-            return {};
-        const QModelIndex added = m_app.window->tree()->currentIndex();
-        QLineEdit* editor = openEditor();
-        if (!editor)
-            return {};
-        editor->setText(name);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        return added;
+        return test::addAndName(*m_app.window, command, name);
     }
 
     void select(const QString& key)
@@ -118,7 +99,7 @@ private slots:
         // A rename of a category that was already there.
         select(musicKey);
         QVERIFY(m_app.window->runCommand(QStringLiteral("startCategoryRename")));
-        QLineEdit* editor = openEditor();
+        QLineEdit* editor = test::openNameEditor(*m_app.window);
         QVERIFY(editor);
         editor->setText(QStringLiteral("Songs"));
         QTest::keyClick(editor, Qt::Key_Return);
