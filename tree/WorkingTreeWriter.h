@@ -35,8 +35,12 @@ public:
     // Whether the tree changed since its rows were last written.
     bool isPending() const { return m_whole || !m_changes.isEmpty(); }
     // Rewrites the rows now when they are stale, no command holds the session and there is a working
-    // catalog. A failure keeps them stale, so the next change tries again.
+    // catalog. A failure keeps them stale, so the next change tries again. Failures of a write the writer
+    // starts itself are told by writeFailed; this call's are the caller's to tell.
     Status writePending();
+    // The working catalog's rows are the tree as it stands, key for key: a load has just built both from
+    // the same rows. Nothing is pending, so rows that nobody changes keep their stored bytes.
+    void markInStep();
 
     // Empties TreeviewTable and writes the tree into it depth first in display order, every parent before
     // its children: the order a load rebuilds the tree in. The caller holds the batch.
