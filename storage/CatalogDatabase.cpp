@@ -125,22 +125,22 @@ QString readOnlyUri(const QString& path)
     return QString::fromLatin1(uri);
 }
 
-QByteArray quotedColumns(const schema::TableShape& table)
+// The rows of one of the slot's tables into the same table of the catalog. The shape check has found the
+// template's columns in the template's order, so the slot's columns by position are its columns by name.
+// Items go by "SELECT *": where the slot's table and its indexes have the template's shape, as in every
+// slot the program wrote, SQLite then copies the records as they are, with their rowid, which orders a
+// category's list; elsewhere it inserts them one by one, in rowid order, each checked. Tree rows keep "i".
+QByteArray copyStatement(const schema::TableShape& table)
 {
+    const QByteArray into = QByteArray("INSERT INTO main.\"") + table.name + '"';
+    const QByteArray from = QByteArray(" FROM ") + kSlotSchema + ".\"" + table.name + '"';
+    if (std::string_view(table.name) != schema::kTables.front().name)
+        return into + " SELECT *" + from;
     QByteArrayList names;
     for (const char* column : table.columns)
         names.append(QByteArray("\"") + column + '"');
-    return names.join(", ");
-}
-
-// The rows of one of the slot's tables into the same table of the catalog, columns by name in the
-// template's order. Items keep their rowid, which orders a category's list; tree rows keep "i".
-QByteArray copyStatement(const schema::TableShape& table)
-{
-    const bool tree = std::string_view(table.name) == schema::kTables.front().name;
-    const QByteArray columns = (tree ? QByteArray() : QByteArray("rowid, ")) + quotedColumns(table);
-    return QByteArray("INSERT INTO main.\"") + table.name + "\" (" + columns + ") SELECT " + columns +
-           " FROM " + kSlotSchema + ".\"" + table.name + '"' + (tree ? " ORDER BY \"i\"" : "");
+    const QByteArray columns = names.join(", ");
+    return into + " (" + columns + ") SELECT " + columns + from + " ORDER BY \"i\"";
 }
 
 // A row the template's tables refuse (a key or identifier held twice, a rank that is no number), or a
@@ -298,9 +298,10 @@ Result<QList<TreeRow>> CatalogDatabase::copySlot(const QString& slot, const QStr
     if (Status shape = hasCatalogTables(connection); !shape)
         return shape.error();
     // Nothing the slot's schema names may run a function with side effects. The target is thrown away
-    // whole on any failure and flushed by its caller, so it needs no journal on disk and no syncs.
+    // whole on any failure, so it needs no journal on disk, and it becomes the working catalog, which never
+    // waits for the disk.
     if (Status set = connection.execute("PRAGMA trusted_schema = OFF; PRAGMA main.journal_mode = MEMORY; "
-                                        "PRAGMA main.synchronous = OFF; PRAGMA main.cache_size = -65536");
+                                        "PRAGMA main.synchronous = OFF");
         !set)
         return set.error();
     {

@@ -55,8 +55,11 @@ Status TreeStore::LoadData(const QString& fileName)
     // leaves the working catalog and the screen as they were, and nothing but rows ever comes from it.
     const QString emptyCatalog = DataFiles::templateCopy(m_context.DataPath);
     QList<TreeRow> rows;
-    const Status replaced =
-        FileOperations::replaceWith(m_session.ConnString(), [&](const QString& temporary) -> Status {
+    // The working catalog never waits for the disk (a kill loses nothing the system holds), so neither
+    // does its replacement: flushing 100,000 items took longer than copying them.
+    const Status replaced = FileOperations::replaceWith(
+        m_session.ConnString(),
+        [&](const QString& temporary) -> Status {
             if (Status fresh = FileOperations::copy(emptyCatalog, temporary); !fresh)
                 return fresh;
             Result<QList<TreeRow>> copied = CatalogDatabase::copySlot(slot, temporary);
@@ -64,7 +67,8 @@ Status TreeStore::LoadData(const QString& fileName)
                 return copied.error();
             rows = std::move(copied).value();
             return {};
-        });
+        },
+        FileOperations::Durability::Normal);
     if (!replaced) {
         showLoadFailure(replaced.error());
         return replaced;
