@@ -206,6 +206,12 @@ private slots:
                "TEXT, filename TEXT, LOCALFILE TEXT, inserttime TEXT, COMMENT TEXT);" +
                    rows
             << false;
+        QTest::newRow("an older template: no category index, no AUTOINCREMENT")
+            << "DROP INDEX FTable_TreeviewNode; DROP TABLE TreeviewTable; CREATE TABLE TreeviewTable (i "
+               "INTEGER "
+               "PRIMARY KEY, parent TEXT, key TEXT UNIQUE, text TEXT);" +
+                   rows
+            << false;
         QTest::newRow("top-level mark as a key")
             << rows + "INSERT INTO TreeviewTable (i, parent, key, text) VALUES (5, '0_', '0_', 'mark'), (6, "
                       "'0_', 'C_', 'c');"
@@ -292,6 +298,21 @@ private slots:
             tree().rowsDepthFirst(),
             (QList<TreeRow>{row("0_", "A_", QStringLiteral("a")), row("0_", "B_", QStringLiteral("b")),
                             row("B_", "B1_", QStringLiteral("b1")), row("B_", "A1_", QStringLiteral("a1"))}));
+    }
+
+    // A slot saved with no categories holds no rows: the catalog it loads is empty, and so is the screen.
+    void aSlotWithoutRowsLoadsAnEmptyCatalog()
+    {
+        makeSlot(slot(2), {});
+        showCatalog();
+
+        QVERIFY(store().LoadData(slotName(2)).ok());
+
+        QVERIFY(tree().isEmpty());
+        QCOMPARE(m_session->items().rowCount(), 0);
+        QCOMPARE(m_session->CurrentItem(), QString());
+        QCOMPARE(linesOf(m_working, "SELECT count(*) FROM FTable"), QStringList{QStringLiteral("0")});
+        QCOMPARE(shapeOf(m_working), shapeOf(emptyCatalog()));
     }
 
     // Texts that are no UTF-8 and NULLs are the user's data as another program left it: the rows nobody
