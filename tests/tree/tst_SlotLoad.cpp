@@ -315,6 +315,37 @@ private slots:
         QCOMPARE(shapeOf(m_working), shapeOf(emptyCatalog()));
     }
 
+    // A slot in WAL mode whose last rows are still in its "-wal" (another program had it open when it was
+    // copied here): those rows load too, and the slot's files stay as they were.
+    void rowsStillInASlotsWalLoad()
+    {
+        const QString source = m_dir->filePath(QStringLiteral("elsewhere.dat"));
+        QVERIFY(QFile::copy(emptyCatalog(), source));
+        QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner));
+        sqlite3* open = nullptr;
+        QCOMPARE(sqlite3_open_v2(source.toUtf8().constData(), &open, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(
+                     open,
+                     "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; INSERT INTO TreeviewTable "
+                     "(parent, key, text) VALUES ('0_', 'W_', 'in the wal'); INSERT INTO FTable "
+                     "(TreeviewNode, FileIndex) VALUES ('W_', 'w1')",
+                     nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(QFile::copy(source, slot(1)));
+        QVERIFY(QFile::copy(source + QStringLiteral("-wal"), slot(1) + QStringLiteral("-wal")));
+        sqlite3_close(open);
+        const QByteArray slotBefore = readBytes(slot(1));
+        const QByteArray walBefore = readBytes(slot(1) + QStringLiteral("-wal"));
+
+        QVERIFY(store().LoadData(slotName(1)).ok());
+
+        QCOMPARE(tree().rowsDepthFirst(), QList<TreeRow>{row("0_", "W_", QStringLiteral("in the wal"))});
+        QCOMPARE(linesOf(m_working, "SELECT FileIndex FROM FTable"), QStringList{QStringLiteral("w1")});
+        QCOMPARE(readBytes(slot(1)), slotBefore);
+        QCOMPARE(readBytes(slot(1) + QStringLiteral("-wal")), walBefore);
+    }
+
     // Texts that are no UTF-8 and NULLs are the user's data as another program left it: the rows nobody
     // changes keep their bytes through a load, changes to other rows, and a save.
     void untouchedRowsKeepTheirBytes()
