@@ -23,9 +23,10 @@ class CategoryTreeModel;
 // any order with parents before children and siblings in their order gives the same tree. Most changes are
 // therefore written row by row: a category added as the last of its siblings or moved to be the last child
 // of another (rows appended after all others), one added before siblings (appended, and the siblings after
-// it appended again), a rename (its row's text), a delete (its rows). A load or a re-ordering rewrites the
-// whole table, depth first; so do more changes than the tree has categories, and a change written row by
-// row that the table refuses.
+// it appended again), a rename (its row's text), a delete (its rows). A re-ordering rewrites the whole
+// table, depth first; so do more changes than the tree has categories, a change written row by row that
+// the table refuses, and any tree reset that does not say the rows already match (a slot load does, with
+// markInStep: the rows nobody changes then keep their stored bytes).
 class WorkingTreeWriter : public QObject
 {
     Q_OBJECT
