@@ -1,6 +1,8 @@
 #include "platform/FileOperations.h"
 
+#include "platform/FileSyncObserver.h"
 #include "platform/FileSystemPath.h"
+#include "platform/NativeFile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -12,7 +14,6 @@
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
-#include <io.h>
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
@@ -26,9 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Large enough to keep the system calls few, small enough that a short write is found near where it
-// happened.
-constexpr qint64 kWriteChunk = 1 << 20;
 constexpr int kNameAttempts = 32;
 
 fs::path parentOf(const fs::path& path)
@@ -146,143 +144,6 @@ void removeQuietly(const fs::path& path)
     fs::remove(path, ignored);
 }
 
-// The few calls std::filesystem lacks: creating a file exclusively, checked writes and the flush to disk.
-class NativeFile
-{
-public:
-    NativeFile() = default;
-    ~NativeFile() { (void)closeHandle(); }
-    NativeFile(const NativeFile&) = delete;
-    NativeFile& operator=(const NativeFile&) = delete;
-
-    bool createNew(const fs::path& path)
-    {
-#ifdef Q_OS_WIN
-        return openWith(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY);
-#else
-        return openWith(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
-#endif
-    }
-
-    bool openForWriting(const fs::path& path)
-    {
-#ifdef Q_OS_WIN
-        return openWith(path, _O_WRONLY | _O_TRUNC | _O_BINARY);
-#else
-        return openWith(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
-#endif
-    }
-
-    // Enough access to flush the file, also when its mode makes it read-only.
-    bool openForFlushing(const fs::path& path)
-    {
-#ifdef Q_OS_WIN
-        return openWith(path, _O_RDWR | _O_BINARY);
-#else
-        return openForReading(path);
-#endif
-    }
-
-    bool openForReading(const fs::path& path)
-    {
-#ifdef Q_OS_WIN
-        return openWith(path, _O_RDONLY | _O_BINARY);
-#else
-        return openWith(path, O_RDONLY | O_CLOEXEC);
-#endif
-    }
-
-    // Up to size bytes; 0 at the end of the file, -1 on a failure.
-    qint64 read(char* buffer, qint64 size)
-    {
-        for (;;) {
-#ifdef Q_OS_WIN
-            const auto got = ::_read(m_handle, buffer, unsigned(size));
-#else
-            const auto got = ::read(m_handle, buffer, size_t(size));
-#endif
-            if (got >= 0 || errno != EINTR)
-                return got;
-        }
-    }
-
-    bool writeAll(const char* data, qint64 size)
-    {
-        qint64 done = 0;
-        while (done < size) {
-            const qint64 chunk = qMin(kWriteChunk, size - done);
-#ifdef Q_OS_WIN
-            const auto written = ::_write(m_handle, data + done, unsigned(chunk));
-#else
-            const auto written = ::write(m_handle, data + done, size_t(chunk));
-#endif
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                return false;
-            if (written == 0) {
-                errno = ENOSPC;
-                return false;
-            }
-            done += written;
-        }
-        return true;
-    }
-
-    bool flushToDisk()
-    {
-#ifdef Q_OS_WIN
-        return ::_commit(m_handle) == 0;
-#else
-        return ::fsync(m_handle) == 0;
-#endif
-    }
-
-    // A close can report a write the system had deferred, so its result counts.
-    bool close()
-    {
-        return closeHandle();
-    }
-
-private:
-    bool openWith(const fs::path& path, int flags)
-    {
-#ifdef Q_OS_WIN
-        m_handle = ::_wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
-#else
-        m_handle = ::open(path.c_str(), flags, 0666);
-#endif
-        return m_handle >= 0;
-    }
-
-    bool closeHandle()
-    {
-        if (m_handle < 0)
-            return true;
-        const int handle = m_handle;
-        m_handle = -1;
-#ifdef Q_OS_WIN
-        return ::_close(handle) == 0;
-#else
-        return ::close(handle) == 0;
-#endif
-    }
-
-    int m_handle = -1;
-};
-
-// Makes a rename in the folder survive a power cut; only POSIX needs the folder flushed for that.
-void flushFolder([[maybe_unused]] const fs::path& folder)
-{
-#ifndef Q_OS_WIN
-    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle >= 0) {
-        (void)::fsync(handle);
-        (void)::close(handle);
-    }
-#endif
-}
-
 // Ends a file's use after its work: the work's failure when it failed, else whatever the close reports (a
 // close can report a write the system had deferred).
 Status closeAfter(NativeFile& file, const fs::path& path, bool done)
@@ -333,8 +194,9 @@ Status commitTemporary(const fs::path& temporary, const fs::path& target,
         removeQuietly(temporary);
         return failure(code, target);
     }
+    FileSyncObserver::reportRenamed(temporary, target);
     if (durability == FileOperations::Durability::Flushed)
-        flushFolder(parentOf(target));
+        NativeFile::flushFolder(parentOf(target));
     return {};
 }
 
@@ -370,7 +232,7 @@ Status copyFile(const fs::path& source, const fs::path& target, FileOperations::
     NativeFile in;
     if (!in.openForReading(source))
         return failure(lastError(), source);
-    QByteArray buffer(kWriteChunk, Qt::Uninitialized);
+    QByteArray buffer(NativeFile::kWriteChunk, Qt::Uninitialized);
     return replaceThrough(target, durability, [&](const fs::path& temporary) -> Status {
         const Status written = writeInto(temporary, [&](NativeFile& out) {
             for (;;) {
