@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtGlobal>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -184,27 +186,34 @@ void keepModeOf(const fs::path& target, const fs::path& temporary)
         fs::permissions(temporary, old.permissions(), code);
 }
 
+// Gives a finished temporary the target's name, replacing what was there.
+Status renameInto(const fs::path& temporary, const fs::path& target)
+{
+    std::error_code code;
+    fs::rename(temporary, target, code);
+    if (code)
+        return failure(code, target);
+    FileSyncObserver::reportRenamed(temporary, target);
+    return {};
+}
+
 // Moves a finished temporary over the target; on failure the temporary goes and the target stays.
 Status commitTemporary(const fs::path& temporary, const fs::path& target,
                        FileOperations::Durability durability)
 {
-    std::error_code code;
-    fs::rename(temporary, target, code);
-    if (code) {
+    if (Status renamed = renameInto(temporary, target); !renamed) {
         removeQuietly(temporary);
-        return failure(code, target);
+        return renamed;
     }
-    FileSyncObserver::reportRenamed(temporary, target);
     if (durability == FileOperations::Durability::Flushed)
         NativeFile::flushFolder(parentOf(target));
     return {};
 }
 
-// Creates a new temporary beside the target, has write() produce the file there, flushes it when asked and
-// renames it over the target. Until that rename the target is never touched; any failure removes the
-// temporary.
-Status replaceThrough(const fs::path& target, FileOperations::Durability durability,
-                      const std::function<Status(const fs::path&)>& write)
+// Creates a new temporary beside the target and has write() produce the file there, flushed to disk when
+// asked. The target is never touched; any failure removes the temporary.
+Result<fs::path> writeTemporary(const fs::path& target, FileOperations::Durability durability,
+                                const std::function<Status(const fs::path&)>& write)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path temporary = temporaryBeside(target);
@@ -219,21 +228,33 @@ Status replaceThrough(const fs::path& target, FileOperations::Durability durabil
             written = flushFile(temporary);
         if (!written) {
             removeQuietly(temporary);
-            return written;
+            return written.error();
         }
-        return commitTemporary(temporary, target, durability);
+        return temporary;
     }
     return Error::fileAccess();
 }
 
-// Copies content, permission bits and modified time, as the desktop's own copy does.
-Status copyFile(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+// The new file takes the target's name only once it is whole (and flushed, when asked).
+Status replaceThrough(const fs::path& target, FileOperations::Durability durability,
+                      const std::function<Status(const fs::path&)>& write)
+{
+    Result<fs::path> temporary = writeTemporary(target, durability, write);
+    if (!temporary)
+        return temporary.error();
+    return commitTemporary(temporary.value(), target, durability);
+}
+
+// A copy of the file's content, permission bits and modified time, as the desktop's own copy makes,
+// written beside the target.
+Result<fs::path> writeCopy(const fs::path& source, const fs::path& target,
+                           FileOperations::Durability durability)
 {
     NativeFile in;
     if (!in.openForReading(source))
         return failure(lastError(), source);
     QByteArray buffer(NativeFile::kWriteChunk, Qt::Uninitialized);
-    return replaceThrough(target, durability, [&](const fs::path& temporary) -> Status {
+    return writeTemporary(target, durability, [&](const fs::path& temporary) -> Status {
         const Status written = writeInto(temporary, [&](NativeFile& out) {
             for (;;) {
                 const qint64 got = in.read(buffer.data(), buffer.size());
@@ -252,8 +273,16 @@ Status copyFile(const fs::path& source, const fs::path& target, FileOperations::
     });
 }
 
+Status copyFile(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+{
+    Result<fs::path> temporary = writeCopy(source, target, durability);
+    if (!temporary)
+        return temporary.error();
+    return commitTemporary(temporary.value(), target, durability);
+}
+
 // Links are copied as links: following one to a folder could copy a tree into itself.
-Status copyLink(const fs::path& source, const fs::path& target)
+Result<fs::path> writeLinkCopy(const fs::path& source, const fs::path& target)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path temporary = temporaryBeside(target);
@@ -263,49 +292,160 @@ Status copyLink(const fs::path& source, const fs::path& target)
             continue;
         if (code)
             return failure(code, temporary);
-        return commitTemporary(temporary, target, FileOperations::Durability::Normal);
+        return temporary;
     }
     return Error::fileAccess();
 }
 
-Status copyEntry(const fs::path& source, const fs::path& target, FileOperations::Durability durability);
-
-// Merges into an existing target folder: its other files stay, files of the same name are replaced.
-Status copyTree(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+Status copyLink(const fs::path& source, const fs::path& target)
 {
-    std::error_code code;
-    const fs::file_status existing = fs::status(target, code);
-    if (fs::exists(existing) && !fs::is_directory(existing))
-        return alreadyExists();
-    if (!fs::exists(existing)) {
-        fs::create_directory(target, source, code);
-        if (code)
-            return failure(code, target);
-    }
-    fs::directory_iterator entry(source, code);
-    for (const fs::directory_iterator end; !code && entry != end; entry.increment(code)) {
-        if (Status copied = copyEntry(entry->path(), target / entry->path().filename(), durability); !copied)
-            return copied;
-    }
-    if (code)
-        return failure(code, source);
-    return {};
+    Result<fs::path> temporary = writeLinkCopy(source, target);
+    if (!temporary)
+        return temporary.error();
+    return commitTemporary(temporary.value(), target, FileOperations::Durability::Normal);
 }
 
-Status copyEntry(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+// A pipe, a socket or a device has no content a copy could carry; leaving it out would lose it once a move
+// removes the source.
+Error notCopyable(const fs::path& path)
 {
+    return {Error::FileAccess,
+            QStringLiteral("A pipe, socket or device cannot be copied: %1").arg(fromPath(path))};
+}
+
+// Copies an entry and everything under it so that a failure takes it all back. Every file is written
+// beside its target under a temporary name and takes its name only in commit(), once the whole tree is
+// written; the folders the copy made go again when it fails. So a merge into an existing folder replaces
+// none of its files unless all of the tree arrived, and a failed copy leaves the destination as it was.
+class TreeCopy
+{
+public:
+    explicit TreeCopy(FileOperations::Durability durability)
+        : m_durability(durability)
+    {}
+    ~TreeCopy() { rollBack(); }
+    TreeCopy(const TreeCopy&) = delete;
+    TreeCopy& operator=(const TreeCopy&) = delete;
+
+    // Merges into an existing target folder: its other files stay, files of the same name are replaced.
+    Status add(const fs::path& source, const fs::path& target)
+    {
+        std::error_code code;
+        const fs::file_status status = fs::symlink_status(source, code);
+        if (code)
+            return failure(code, source);
+        if (fs::is_directory(status))
+            return addFolder(source, target);
+        Result<fs::path> temporary = fs::is_symlink(status)        ? writeLinkCopy(source, target)
+                                     : fs::is_regular_file(status) ? writeCopy(source, target, m_durability)
+                                                                   : Result<fs::path>(notCopyable(source));
+        if (!temporary)
+            return temporary.error();
+        m_staged.push_back({std::move(temporary).value(), target});
+        return {};
+    }
+
+    // Puts every written file in its place and, when asked, flushes the folders that gained a name. A
+    // rename that fails takes back the names this copy added; the files it replaced cannot come back.
+    Status commit()
+    {
+        for (Staged& staged : m_staged) {
+            std::error_code code;
+            const bool existed = fs::exists(fs::symlink_status(staged.target, code));
+            if (Status renamed = renameInto(staged.temporary, staged.target); !renamed)
+                return renamed;
+            staged.temporary = existed ? fs::path() : staged.target;
+        }
+        if (m_durability == FileOperations::Durability::Flushed) {
+            std::vector<fs::path> folders;
+            for (const Staged& staged : m_staged)
+                folders.push_back(parentOf(staged.target));
+            for (const fs::path& folder : m_madeFolders)
+                folders.push_back(parentOf(folder));
+            std::sort(folders.begin(), folders.end());
+            folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+            for (const fs::path& folder : folders)
+                NativeFile::flushFolder(folder);
+        }
+        m_staged.clear();
+        m_madeFolders.clear();
+        return {};
+    }
+
+private:
+    struct Staged
+    {
+        // The file to remove when the copy fails: the temporary, or once in place the target it added.
+        fs::path temporary;
+        fs::path target;
+    };
+
+    Status addFolder(const fs::path& source, const fs::path& target)
+    {
+        std::error_code code;
+        const fs::file_status existing = fs::status(target, code);
+        if (fs::exists(existing) && !fs::is_directory(existing))
+            return alreadyExists();
+        if (!fs::exists(existing)) {
+            fs::create_directory(target, source, code);
+            if (code)
+                return failure(code, target);
+            m_madeFolders.push_back(target);
+        }
+        fs::directory_iterator entry(source, code);
+        for (const fs::directory_iterator end; !code && entry != end; entry.increment(code)) {
+            if (Status copied = add(entry->path(), target / entry->path().filename()); !copied)
+                return copied;
+        }
+        if (code)
+            return failure(code, source);
+        return {};
+    }
+
+    // Files first, then the folders that held them, the deepest first; a folder something else has put
+    // a file into meanwhile stays.
+    void rollBack()
+    {
+        for (const Staged& staged : m_staged) {
+            if (!staged.temporary.empty())
+                removeQuietly(staged.temporary);
+        }
+        for (auto folder = m_madeFolders.rbegin(); folder != m_madeFolders.rend(); ++folder)
+            removeQuietly(*folder);
+        m_staged.clear();
+        m_madeFolders.clear();
+    }
+
+    FileOperations::Durability m_durability;
+    std::vector<fs::path> m_madeFolders;
+    std::vector<Staged> m_staged;
+};
+
+// Whether a rename can take the entry into the folder; where the system cannot tell, a rename finds out.
+bool onOneFileSystem([[maybe_unused]] const fs::path& entry, [[maybe_unused]] const fs::path& folder)
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    struct stat one = {};
+    struct stat other = {};
+    return ::lstat(entry.c_str(), &one) != 0 || ::stat(folder.c_str(), &other) != 0 ||
+           one.st_dev == other.st_dev;
+#endif
+}
+
+// Another file system: the whole entry is copied and flushed to disk, and the source goes only once the
+// copy is in its place. A failure removes the copy and leaves the source whole.
+Status moveAcross(const fs::path& source, const fs::path& target)
+{
+    TreeCopy copy(FileOperations::Durability::Flushed);
+    if (Status copied = copy.add(source, target); !copied)
+        return copied;
+    if (Status placed = copy.commit(); !placed)
+        return placed;
     std::error_code code;
-    const fs::file_status status = fs::symlink_status(source, code);
-    if (code)
-        return failure(code, source);
-    if (fs::is_symlink(status))
-        return copyLink(source, target);
-    if (fs::is_directory(status))
-        return copyTree(source, target, durability);
-    if (fs::is_regular_file(status))
-        return copyFile(source, target, durability);
-    // Sockets, pipes and devices have no content a copy could carry.
-    return {};
+    fs::remove_all(source, code);
+    return code ? failure(code, source) : Status();
 }
 
 Status moveEntry(const fs::path& source, const fs::path& target)
@@ -316,6 +456,9 @@ Status moveEntry(const fs::path& source, const fs::path& target)
     if (sourceIsFolder && fs::exists(existing) && !fs::is_directory(existing))
         return alreadyExists();
     if (sourceIsFolder && fs::is_directory(existing)) {
+        // Entry by entry, a failure half-way would leave part of the source moved.
+        if (!onOneFileSystem(source, target))
+            return moveAcross(source, target);
         fs::directory_iterator entry(source, code);
         for (const fs::directory_iterator end; !code && entry != end; entry.increment(code)) {
             if (Status moved = moveEntry(entry->path(), target / entry->path().filename()); !moved)
@@ -332,12 +475,7 @@ Status moveEntry(const fs::path& source, const fs::path& target)
         return {};
     if (code != std::errc::cross_device_link)
         return failure(code, target);
-
-    // Another file system: copy, then remove the source only once the copy is whole.
-    if (Status copied = copyEntry(source, target, FileOperations::Durability::Normal); !copied)
-        return copied;
-    fs::remove_all(source, code);
-    return code ? failure(code, source) : Status();
+    return moveAcross(source, target);
 }
 
 // A rename that an existing name must stop, in one step where the file system can refuse the name itself.
@@ -438,7 +576,10 @@ Status FileOperations::copy(const QString& source, const QString& target, Durabi
     if (fs::is_directory(status)) {
         if (isInside(to, from))
             return Error(Error::FileAccess, QStringLiteral("Cannot copy a folder into itself"));
-        return copyTree(from, to, durability);
+        TreeCopy tree(durability);
+        if (Status copied = tree.add(from, to); !copied)
+            return copied;
+        return tree.commit();
     }
     if (fs::is_regular_file(status))
         return copyFile(from, to, durability);
