@@ -438,14 +438,22 @@ bool onOneFileSystem([[maybe_unused]] const fs::path& entry, [[maybe_unused]] co
 // copy is in its place. A failure removes the copy and leaves the source whole.
 Status moveAcross(const fs::path& source, const fs::path& target)
 {
+    std::error_code code;
+    const bool oneEntry = !fs::is_directory(fs::symlink_status(source, code));
+    const bool newTarget = !fs::exists(fs::symlink_status(target, code));
     TreeCopy copy(FileOperations::Durability::Flushed);
     if (Status copied = copy.add(source, target); !copied)
         return copied;
     if (Status placed = copy.commit(); !placed)
         return placed;
-    std::error_code code;
     fs::remove_all(source, code);
-    return code ? failure(code, source) : Status();
+    if (!code)
+        return {};
+    // A file that cannot leave its place (it is immutable, or on a read-only medium) is still whole there,
+    // so its new copy goes again and the failed move changes nothing.
+    if (oneEntry && newTarget)
+        removeQuietly(target);
+    return failure(code, source);
 }
 
 Status moveEntry(const fs::path& source, const fs::path& target)

@@ -795,9 +795,11 @@ void TestFileOperations::failedMoveToAnotherFileSystemTakesItsCopyBack_data()
     QTest::newRow("move into a new folder") << QStringLiteral("move") << false;
     QTest::newRow("move into a folder of the same name") << QStringLiteral("move") << true;
     QTest::newRow("copy into a folder of the same name") << QStringLiteral("copy") << true;
+    QTest::newRow("move of a file that cannot leave its folder") << QStringLiteral("move file") << false;
 }
 
-// A disk that fills half-way: whatever order the files go in, some arrive before one does not fit.
+// A disk that fills half-way (whatever order the files go in, some arrive before one does not fit), or a
+// source that cannot be removed once its copy arrived.
 void TestFileOperations::failedMoveToAnotherFileSystemTakesItsCopyBack()
 {
     QFETCH(QString, operation);
@@ -819,13 +821,23 @@ void TestFileOperations::failedMoveToAnotherFileSystemTakesItsCopyBack()
         writeBytes(target + QStringLiteral("/1.mp3"), "the old first track");
         writeBytes(target + QStringLiteral("/notes.txt"), "notes");
     }
+    std::unique_ptr<ImmutableFile> immutable;
+    if (operation == QLatin1String("move file")) {
+        immutable = std::make_unique<ImmutableFile>(source + QStringLiteral("/1.mp3"));
+        if (!immutable->isActive())
+            QSKIP("chattr +i is not possible here");
+    }
     const Snapshot sourceBefore = snapshot(source);
     const Snapshot targetBefore = snapshot(base);
 
-    const Status result = runOperation(operation, source, target);
+    const Status result =
+        operation == QLatin1String("move file")
+            ? FileOperations::move(source + QStringLiteral("/1.mp3"), base + QStringLiteral("/1.mp3"))
+            : runOperation(operation, source, target);
 
     QVERIFY(!result.ok());
-    QCOMPARE(result.error().number(), qint64(Error::DiskFull));
+    QCOMPARE(result.error().number(),
+             qint64(operation == QLatin1String("move file") ? Error::PermissionDenied : Error::DiskFull));
     QCOMPARE(snapshot(source), sourceBefore);
     QCOMPARE(snapshot(base), targetBefore);
 }
