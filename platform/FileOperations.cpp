@@ -434,6 +434,16 @@ bool onOneFileSystem([[maybe_unused]] const fs::path& entry, [[maybe_unused]] co
 #endif
 }
 
+// Whether entries can be removed from the folder; where the system cannot tell, the removal finds out.
+Status checkWritableFolder([[maybe_unused]] const fs::path& folder)
+{
+#ifndef Q_OS_WIN
+    if (::access(folder.c_str(), W_OK) != 0)
+        return failure(lastError(), folder);
+#endif
+    return {};
+}
+
 // Another file system: the whole entry is copied and flushed to disk, and the source goes only once the
 // copy is in its place. A failure removes the copy and leaves the source whole.
 Status moveAcross(const fs::path& source, const fs::path& target)
@@ -441,6 +451,14 @@ Status moveAcross(const fs::path& source, const fs::path& target)
     std::error_code code;
     const bool oneEntry = !fs::is_directory(fs::symlink_status(source, code));
     const bool newTarget = !fs::exists(fs::symlink_status(target, code));
+    // The source must be removable once copied: a folder on a read-only medium or one made immutable
+    // would leave the whole copy behind, so it is refused before anything is written.
+    if (Status removable = checkWritableFolder(parentOf(source)); !removable)
+        return removable;
+    if (!oneEntry) {
+        if (Status removable = checkWritableFolder(source); !removable)
+            return removable;
+    }
     TreeCopy copy(FileOperations::Durability::Flushed);
     if (Status copied = copy.add(source, target); !copied)
         return copied;

@@ -31,7 +31,8 @@ public:
     // Moves a file or a folder tree, across file systems too; replaces an existing target file. To another
     // file system the whole entry is copied as copy() does, flushed to disk, and the source removed only
     // then; a failure, a pipe, socket or device in the tree among them, leaves the source whole and the
-    // destination as it was.
+    // destination as it was. A source its folder would not let go (read-only, immutable) is refused before
+    // anything is copied.
     static Status move(const QString& source, const QString& target);
     // Renames within a folder; fails when the target exists.
     static Status rename(const QString& source, const QString& target);

@@ -792,10 +792,16 @@ void TestFileOperations::failedMoveToAnotherFileSystemTakesItsCopyBack_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("merge");
-    QTest::newRow("move into a new folder") << QStringLiteral("move") << false;
-    QTest::newRow("move into a folder of the same name") << QStringLiteral("move") << true;
-    QTest::newRow("copy into a folder of the same name") << QStringLiteral("copy") << true;
-    QTest::newRow("move of a file that cannot leave its folder") << QStringLiteral("move file") << false;
+    QTest::addColumn<QString>("locked");
+    QTest::newRow("move into a new folder") << QStringLiteral("move") << false << QString();
+    QTest::newRow("move into a folder of the same name") << QStringLiteral("move") << true << QString();
+    QTest::newRow("copy into a folder of the same name") << QStringLiteral("copy") << true << QString();
+    QTest::newRow("move of a file that cannot leave its folder")
+        << QStringLiteral("move") << false << QStringLiteral("file");
+    QTest::newRow("move of a folder that cannot leave its folder")
+        << QStringLiteral("move") << false << QStringLiteral("parent");
+    QTest::newRow("move of a folder whose entries cannot leave it")
+        << QStringLiteral("move") << false << QStringLiteral("folder");
 }
 
 // A disk that fills half-way (whatever order the files go in, some arrive before one does not fit), or a
@@ -804,41 +810,43 @@ void TestFileOperations::failedMoveToAnotherFileSystemTakesItsCopyBack()
 {
     QFETCH(QString, operation);
     QFETCH(bool, merge);
+    QFETCH(QString, locked);
 
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("other disk"));
     TmpfsMount mount(base, QStringLiteral("size=64k"));
     if (!mount.isMounted())
         QSKIP("cannot mount a tmpfs here (needs root)");
-    const QString source = dir.filePath(QStringLiteral("album"));
+    const QString parent = dir.filePath(QStringLiteral("music"));
+    QString source = parent + QStringLiteral("/album");
     QVERIFY(QDir().mkpath(source + QStringLiteral("/disc 2")));
     const QByteArray track(20 * 1024, 't');
     for (const char* name : {"1.mp3", "2.mp3", "disc 2/3.mp3", "disc 2/4.mp3", "disc 2/5.mp3"})
         writeBytes(source + QLatin1Char('/') + QLatin1String(name), track);
-    const QString target = base + QStringLiteral("/album");
+    QString target = base + QStringLiteral("/album");
     if (merge) {
         QVERIFY(QDir().mkpath(target));
         writeBytes(target + QStringLiteral("/1.mp3"), "the old first track");
         writeBytes(target + QStringLiteral("/notes.txt"), "notes");
     }
-    std::unique_ptr<ImmutableFile> immutable;
-    if (operation == QLatin1String("move file")) {
-        immutable = std::make_unique<ImmutableFile>(source + QStringLiteral("/1.mp3"));
-        if (!immutable->isActive())
-            QSKIP("chattr +i is not possible here");
-    }
-    const Snapshot sourceBefore = snapshot(source);
+    const Snapshot sourceBefore = snapshot(parent);
     const Snapshot targetBefore = snapshot(base);
+    std::unique_ptr<ImmutableFile> immutable;
+    if (locked == QLatin1String("file")) {
+        source += QStringLiteral("/1.mp3");
+        target = base + QStringLiteral("/1.mp3");
+        immutable = std::make_unique<ImmutableFile>(source);
+    } else if (!locked.isEmpty()) {
+        immutable = std::make_unique<ImmutableFile>(locked == QLatin1String("parent") ? parent : source);
+    }
+    if (immutable && !immutable->isActive())
+        QSKIP("chattr +i is not possible here");
 
-    const Status result =
-        operation == QLatin1String("move file")
-            ? FileOperations::move(source + QStringLiteral("/1.mp3"), base + QStringLiteral("/1.mp3"))
-            : runOperation(operation, source, target);
+    const Status result = runOperation(operation, source, target);
 
     QVERIFY(!result.ok());
-    QCOMPARE(result.error().number(),
-             qint64(operation == QLatin1String("move file") ? Error::PermissionDenied : Error::DiskFull));
-    QCOMPARE(snapshot(source), sourceBefore);
+    QCOMPARE(result.error().number(), qint64(immutable ? Error::PermissionDenied : Error::DiskFull));
+    QCOMPARE(snapshot(parent), sourceBefore);
     QCOMPARE(snapshot(base), targetBefore);
 }
 
