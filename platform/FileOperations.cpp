@@ -47,6 +47,15 @@ bool parentExists(const fs::path& path)
     return isFolder(parentOf(path));
 }
 
+QString fromPath(const fs::path& path)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
 std::error_code lastError()
 {
     return {errno, std::generic_category()};
@@ -54,7 +63,7 @@ std::error_code lastError()
 
 Error failure(const std::error_code& code, const fs::path& path)
 {
-    return Error::fromFileSystem(code, parentExists(path));
+    return Error::fromFileSystem(code, fromPath(path), parentExists(path));
 }
 
 Error sameFile()
@@ -80,9 +89,13 @@ Status checkSource(const fs::path& source)
 
 Status checkTargetFolder(const fs::path& target)
 {
-    if (parentExists(target))
+    std::error_code code;
+    if (fs::is_directory(parentOf(target), code))
         return {};
-    return Error::pathNotFound();
+    // A name too long for the system is its own failure, not a folder that is missing.
+    if (code == std::errc::filename_too_long)
+        return failure(code, target);
+    return Error::pathNotFound().withPath(fromPath(parentOf(target)));
 }
 
 bool isSameFile(const fs::path& source, const fs::path& target)
@@ -115,15 +128,6 @@ bool isInside(const fs::path& inner, const fs::path& outer)
         return false;
     const fs::path relative = innerReal.lexically_relative(outerReal);
     return !relative.empty() && *relative.begin() != "..";
-}
-
-QString fromPath(const fs::path& path)
-{
-#ifdef Q_OS_WIN
-    return QString::fromStdWString(path.native());
-#else
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-#endif
 }
 
 // A name beside the target that no other writer uses, so a failed write never touches the target and two
@@ -338,6 +342,15 @@ Status commitTemporary(const fs::path& temporary, const fs::path& target,
     return {};
 }
 
+// The temporary is gone once a write fails, and its name means nothing to the user: the message names the
+// file the write was for.
+Error namingTarget(const Error& error, const fs::path& temporary, const fs::path& target)
+{
+    if (error.path() != fromPath(temporary))
+        return error;
+    return Error(error.number(), error.cause()).withPath(fromPath(target));
+}
+
 // Creates a new temporary beside the target, has write() produce the file there, flushes it when asked and
 // renames it over the target. Until that rename the target is never touched; any failure removes the
 // temporary.
@@ -350,18 +363,18 @@ Status replaceThrough(const fs::path& target, FileOperations::Durability durabil
         if (!file.createNew(temporary)) {
             if (errno == EEXIST)
                 continue;
-            return failure(lastError(), temporary);
+            return failure(lastError(), target);
         }
-        Status written = file.close() ? write(temporary) : Status(failure(lastError(), temporary));
+        Status written = file.close() ? write(temporary) : Status(failure(lastError(), target));
         if (written && durability == FileOperations::Durability::Flushed)
             written = flushFile(temporary);
         if (!written) {
             removeQuietly(temporary);
-            return written;
+            return namingTarget(written.error(), temporary, target);
         }
         return commitTemporary(temporary, target, durability);
     }
-    return Error::fileAccess();
+    return Error::fileAccess().withPath(fromPath(target));
 }
 
 // Copies content, permission bits and modified time, as the desktop's own copy does.
@@ -400,7 +413,7 @@ Status copyLink(const fs::path& source, const fs::path& target)
         if (code == std::errc::file_exists)
             continue;
         if (code)
-            return failure(code, temporary);
+            return failure(code, target);
         return commitTemporary(temporary, target, FileOperations::Durability::Normal);
     }
     return Error::fileAccess();
@@ -666,21 +679,21 @@ Status FileOperations::probeWritable(const QString& folder)
 {
     const fs::path place = FileSystemPath::toPath(folder);
     if (!isFolder(place))
-        return Error::pathNotFound();
+        return Error::pathNotFound().withPath(folder);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path probe = temporaryBeside(place / "WriteTest");
         NativeFile file;
         if (!file.createNew(probe)) {
             if (errno == EEXIST)
                 continue;
-            return Error::fromFileSystem(lastError(), true);
+            return Error::fromFileSystem(lastError(), folder);
         }
         const bool closed = file.close();
         const std::error_code code = lastError();
         removeQuietly(probe);
-        return closed ? Status() : Error::fromFileSystem(code, true);
+        return closed ? Status() : Error::fromFileSystem(code, folder);
     }
-    return Error::fileAccess();
+    return Error::fileAccess().withPath(folder);
 }
 
 } // namespace quillnest
