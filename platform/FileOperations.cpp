@@ -678,8 +678,13 @@ Status FileOperations::replaceWith(const QString& target,
 Status FileOperations::probeWritable(const QString& folder)
 {
     const fs::path place = FileSystemPath::toPath(folder);
-    if (!isFolder(place))
+    std::error_code looked;
+    if (!fs::is_directory(place, looked)) {
+        // A name too long for the system is its own failure, not a folder that is missing.
+        if (looked == std::errc::filename_too_long)
+            return Error::fromFileSystem(looked, folder);
         return Error::pathNotFound().withPath(folder);
+    }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path probe = temporaryBeside(place / "WriteTest");
         NativeFile file;

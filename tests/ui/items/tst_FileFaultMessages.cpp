@@ -8,7 +8,9 @@
 #include "storage/CatalogDatabase.h"
 #include "ui/items/FileRename.h"
 #include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenus.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -27,9 +29,8 @@ const QString kCategory = u"K2_"_s;
 
 } // namespace
 
-// What a command that writes the working catalog says when the catalog's folder or file goes bad during the
-// session: which file, and why.
-class TestCatalogFaultMessages : public QObject
+// What the commands say when a file or folder fails them: which one, and why.
+class TestFileFaultMessages : public QObject
 {
     Q_OBJECT
 
@@ -101,7 +102,47 @@ private slots:
         QCOMPARE(m_app.fakes->messageBox.last().text, expected.arg(QDir::toNativeSeparators(working)));
         QCOMPARE(m_app.session->items().item(0).DefineName, u"first"_s);
     }
+
+    // A folder chosen for a command whose path is longer than the system takes: the box says so and shows
+    // the path by its start and its end.
+    void aPathTooLongForTheSystemIsNamed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("Add Directory") << u"meu_AddDirectory"_s << u": Bad file name or number----52"_s;
+        QTest::newRow("Send to ...") << u"meu_Copyto"_s << u": Bad file name or number"_s;
+    }
+
+    void aPathTooLongForTheSystemIsNamed()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, ending);
+        QString folder = m_app.appData();
+        while (QFile::encodeName(folder).size() <= 4200)
+            folder += u'/' + QString(200, u'f');
+        folder += u"/last folder/"_s;
+        QVERIFY(m_app.showWindow(test::MainWindowFixture::Show::Exposed));
+        MainForm& window = *m_app.window;
+        window.list()->selectionModel()->setCurrentIndex(
+            window.list()->model()->index(0, ItemListModel::AliasColumn),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_app.session->setCurrentItem(m_app.session->items().item(0).FileIndex);
+        window.menus().setItemCommandsEnabled(true);
+        m_app.fakes->folderChooser.expect(folder);
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
+
+        QAction* action = window.menus().action(command);
+        QVERIFY(action != nullptr);
+        action->trigger();
+
+        QCOMPARE(m_app.fakes->messageBox.shown().size(), 1);
+        const QString text = m_app.fakes->messageBox.last().text;
+        const QString shown = QDir::toNativeSeparators(folder.chopped(1));
+        QVERIFY2(text.size() < 300, qPrintable(text));
+        QVERIFY2(text.startsWith(shown.left(40)), qPrintable(text));
+        QVERIFY2(text.endsWith(shown.right(60) + ending), qPrintable(text));
+    }
 };
 
-QTEST_MAIN(TestCatalogFaultMessages)
-#include "tst_CatalogFaultMessages.moc"
+QTEST_MAIN(TestFileFaultMessages)
+#include "tst_FileFaultMessages.moc"
