@@ -4,6 +4,7 @@
 #include "ImmutableFile.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
+#include "TmpfsMount.h"
 #include "platform/FileOperations.h"
 #include "platform/ProcessSignals.h"
 #include "settings/SettingsDefaults.h"
@@ -183,6 +184,8 @@ private slots:
         QTest::newRow("data folder cannot be written")
             << QStringLiteral("data folder locked") << QStringLiteral("70")
             << QStringLiteral("Operation not permitted");
+        QTest::newRow("data folder on a read-only medium")
+            << QStringLiteral("read-only") << QStringLiteral("70") << QStringLiteral("Permission denied");
         QTest::newRow("template missing")
             << QStringLiteral("no template") << QStringLiteral("53") << QStringLiteral("File not found");
         QTest::newRow("template copy cannot be deleted")
@@ -198,6 +201,7 @@ private slots:
         QString programFolder;
         QString named = m_dataPath;
         std::unique_ptr<test::ImmutableFile> locked;
+        std::unique_ptr<test::TmpfsMount> mount;
         if (fault == QStringLiteral("appdata")) {
             qputenv("APPDATA", m_root.filePath(QStringLiteral("missing/parent")).toUtf8());
             named = m_root.filePath(QStringLiteral("missing/parent/QuillnestData"));
@@ -209,6 +213,10 @@ private slots:
                 fault == QStringLiteral("appdata locked") ? m_appData : m_dataPath);
             if (!locked->isActive())
                 QSKIP("chattr +i is not possible here");
+        } else if (fault == QStringLiteral("read-only")) {
+            mount = std::make_unique<test::TmpfsMount>(m_dataPath, QStringLiteral("ro,size=64k"));
+            if (!mount->isMounted())
+                QSKIP("cannot mount a tmpfs here (needs root)");
         } else if (fault == QStringLiteral("no template")) {
             programFolder = m_root.filePath(QStringLiteral("empty-program/"));
             QDir().mkpath(programFolder);
