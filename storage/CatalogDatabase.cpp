@@ -291,6 +291,16 @@ Result<QList<TreeRow>> CatalogDatabase::checkSlot(const QString& path)
 
 Result<QList<TreeRow>> CatalogDatabase::copySlot(const QString& slot, const QString& target)
 {
+    Result<QList<TreeRow>> copied = copySlotRows(slot, target);
+    if (copied || copied.error().number() != Error::NotACatalog)
+        return copied;
+    // What the slot's pages or rows did wrong is the slot's, whichever file SQLite was writing then.
+    const Error& refused = copied.error();
+    return Error(refused.number(), refused.cause()).withPath(slot);
+}
+
+Result<QList<TreeRow>> CatalogDatabase::copySlotRows(const QString& slot, const QString& target)
+{
     Result<SqliteConnection> opened = SqliteConnection::open(target);
     if (!opened)
         return opened.error();

@@ -48,9 +48,9 @@ public:
     // tables, and nothing else of the slot: no trigger, view, index or setting of it reaches `target`. The
     // slot is only read. It must pass what checkSlot asks, and every row must go in as it is (a constraint
     // or a type of the template's tables refusing a row refuses the slot); anything else about the slot is
-    // Error::NotACatalog, and a failure to write `target` keeps its own error. All rows go in one
-    // transaction, FTable and FBackup rows with their rowid, tree rows with their "i", every value with its
-    // bytes, except a key or parent that the tree could not hold as it is stored (spaces around it, bytes
+    // Error::NotACatalog naming the slot, and a failure to write `target` keeps its own error. All rows go in
+    // one transaction, FTable and FBackup rows with their rowid, tree rows with their "i", every value with
+    // its bytes, except a key or parent that the tree could not hold as it is stored (spaces around it, bytes
     // that are no UTF-8, not a text): that one is stored as the tree takes it, so that the rows of target
     // match the tree key for key. Gives the tree rows as checkSlot does.
     static Result<QList<TreeRow>> copySlot(const QString& slot, const QString& target);
@@ -132,6 +132,7 @@ private:
 
     explicit CatalogDatabase(SqliteConnection connection);
     static Status vacuumInto(SqliteConnection& connection, const QString& temporary);
+    static Result<QList<TreeRow>> copySlotRows(const QString& slot, const QString& target);
     static const char* sqlOf(Operation operation);
     Result<SqliteStatement*> statement(Operation operation);
     Status runWith(Operation operation, std::initializer_list<QString> values);

@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
+#include "TmpfsMount.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -147,6 +149,19 @@ private:
 
     void confirmSave() { m_fakes->messageBox.expect(MessageBox::Ok); }
 
+    // The data folder as start-up leaves it: the template's copy and a working catalog from it.
+    void useDataFolder(const QString& folder)
+    {
+        m_context->DataPath = folder + QDir::separator();
+        const QString source = DataFiles::templateSource(test::programFolder() + QDir::separator());
+        QVERIFY(QFile::copy(source, emptyCatalog()));
+        m_working = DataFiles::workingCatalog(m_context->DataPath);
+        QVERIFY(QFile::copy(source, m_working));
+        for (const QString& file : {emptyCatalog(), m_working})
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        m_session->setConnString(m_working);
+    }
+
 private slots:
     void init()
     {
@@ -156,14 +171,7 @@ private slots:
         m_context->platform = m_fakes->platform();
         m_context->ProductName = QStringLiteral("Quillnest Test");
         m_session = std::make_unique<CatalogSession>();
-        m_context->DataPath = m_dir->path() + QDir::separator();
-        const QString source = DataFiles::templateSource(test::programFolder() + QDir::separator());
-        QVERIFY(QFile::copy(source, emptyCatalog()));
-        m_working = DataFiles::workingCatalog(m_context->DataPath);
-        QVERIFY(QFile::copy(source, m_working));
-        for (const QString& file : {emptyCatalog(), m_working})
-            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
-        m_session->setConnString(m_working);
+        useDataFolder(m_dir->path());
     }
 
     void cleanup()
@@ -259,6 +267,7 @@ private slots:
                               QStringLiteral("default.dat")}));
         if (refused) {
             QCOMPARE(loaded.error().number(), qint64(Error::NotACatalog));
+            QCOMPARE(loaded.error().path(), slot(0));
             QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("DataBase Not Found ! "));
             QCOMPARE(m_fakes->messageBox.last().title, QStringLiteral("Error"));
             QCOMPARE(tree().rowsDepthFirst(), treeBefore);
@@ -298,6 +307,43 @@ private slots:
             tree().rowsDepthFirst(),
             (QList<TreeRow>{row("0_", "A_", QStringLiteral("a")), row("0_", "B_", QStringLiteral("b")),
                             row("B_", "B1_", QStringLiteral("b1")), row("B_", "A1_", QStringLiteral("a1"))}));
+    }
+
+    // A data folder too full for the new working catalog: the load says so, naming the working catalog
+    // rather than the temporary that never took its place, and nothing changes.
+    void aFullDiskDuringALoadNamesTheWorkingCatalogAndChangesNothing()
+    {
+        const QString folder = m_dir->filePath(QStringLiteral("small"));
+        test::TmpfsMount mount(folder, QStringLiteral("size=2m"));
+        if (!mount.isMounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        useDataFolder(folder);
+        QByteArray rows = "INSERT INTO TreeviewTable (parent, key, text) VALUES ('0_', 'A_', 'a');";
+        rows += "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) INSERT INTO "
+                "FTable SELECT 'A_', 'id' || x, 'alias ' || x, 'f' || x, '/data/file ' || x, 't', '' FROM n;";
+        makeSlot(slot(0), rows);
+        showCatalog();
+        const QList<TreeRow> treeBefore = tree().rowsDepthFirst();
+        const QByteArray workingBefore = readBytes(m_working);
+        // Room for a little, not for the slot's rows once more.
+        const qint64 room = QStorageInfo(folder).bytesAvailable();
+        test::writeBytes(folder + QStringLiteral("/filler"),
+                         QByteArray(room - QFileInfo(slot(0)).size() / 4, 'f'));
+        m_fakes->messageBox.expect(MessageBox::Ok);
+
+        const Status loaded = store().LoadData(slotName(0));
+
+        QVERIFY(!loaded.ok());
+        QCOMPARE(loaded.error().path(), m_working);
+        QCOMPARE(m_fakes->messageBox.last().text,
+                 QStringLiteral("LoadData Error: ") + loaded.error().description());
+        QCOMPARE(m_fakes->messageBox.last().title, QStringLiteral("LoadData_Error"));
+        QCOMPARE(tree().rowsDepthFirst(), treeBefore);
+        QCOMPARE(m_session->items().rowCount(), 1);
+        QCOMPARE(readBytes(m_working), workingBefore);
+        QCOMPARE(test::entriesOf(folder),
+                 (QStringList{QStringLiteral("Data0.dat"), QStringLiteral("Temp.dat"),
+                              QStringLiteral("default.dat"), QStringLiteral("filler")}));
     }
 
     // A slot saved with no categories holds no rows: the catalog it loads is empty, and so is the screen.
