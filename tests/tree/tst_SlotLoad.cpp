@@ -123,7 +123,7 @@ private:
         QVERIFY2(runSql(path, sql), sql.constData());
     }
 
-    // The catalog on screen before a load: two categories, two items, one of them listed.
+    // The catalog on screen before a load: two categories and one item, listed and current.
     void showCatalog()
     {
         QVERIFY(
