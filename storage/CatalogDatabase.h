@@ -33,7 +33,8 @@ struct CatalogDatabaseTestAccess;
 //
 // Each statement takes effect on its own, unless a CatalogBatch is alive: then the statements run in one
 // transaction that the batch commits, also after a failed statement, so what ran before a failure stays in
-// effect exactly as without the batch, only much faster.
+// effect exactly as without the batch, only much faster; unless SQLite gave up the transaction with the
+// failure (batchLost).
 class CatalogDatabase
 {
 public:
