@@ -49,19 +49,21 @@ void deleteFromCatalog(const AppContext& ctx, CatalogDatabase& catalog, const QL
 {
     WaitCursor wait(ctx.platform.busy);
     CatalogBatch batch(catalog);
+    Status failure;
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        if (Status gone = catalog.deleteItem(row->fileIndex); !gone) {
-            reportFailure(ctx, gone.error());
-            outcome.failed = true;
+        failure = catalog.deleteItem(row->fileIndex);
+        if (!failure)
             break;
-        }
         deleted.append(*row);
     }
-    if (Status committed = batch.commit(); !committed) {
-        // The transaction went back whole, so every row is still in the catalog and stays in the list.
-        reportFailure(ctx, committed.error());
-        outcome.failed = true;
+    const Status committed = batch.commit();
+    // The transaction went back whole, so every row is still in the catalog and stays in the list.
+    if (!committed)
         deleted.clear();
+    // A statement that cost the transaction fails the commit too: the first failure is the one to tell.
+    if (!failure || !committed) {
+        reportFailure(ctx, !failure ? failure.error() : committed.error());
+        outcome.failed = true;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "BusyCatalogReader.h"
 #include "CatalogFixture.h"
 #include "EnvironmentOverride.h"
 #include "SqliteProbe.h"
@@ -324,6 +325,26 @@ private slots:
         QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("4 Objects"));
         QCOMPARE(m_session->CurrentItem(), QString());
         QVERIFY(!m_session->commandsHeld());
+    }
+
+    // The deletes ran, but their commit found the catalog busy: none of them is in the file, so every row
+    // stays listed.
+    void aFailedCommitKeepsEveryRow()
+    {
+        catalogue(5, false);
+        m_fakes->messageBox.expect(MessageBox::Yes);
+        m_fakes->messageBox.expect(MessageBox::No);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        {
+            test::BusyCatalogReader reader(m_session->ConnString());
+            QVERIFY(reader.isHolding());
+            QVERIFY(ItemDeletion::Delete(m_fixture->ctx, *m_session, {1, 2, 4}));
+        }
+        QCOMPARE(m_fakes->messageBox.shown().size(), 3);
+        QVERIFY2(m_fakes->messageBox.last().text.startsWith(QStringLiteral("Error Description: ")),
+                 qPrintable(m_fakes->messageBox.last().text));
+        verifyRemaining({0, 1, 2, 3, 4});
+        QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("5 Objects"));
     }
 
     void catalogThatCannotOpenChangesNothing()
