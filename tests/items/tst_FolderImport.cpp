@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "ForkedChild.h"
 #include "HeldChanges.h"
 #include "SmallCatalogDisk.h"
 #include "SqliteProbe.h"
@@ -299,6 +300,58 @@ private slots:
         QCOMPARE(m_fakes->messageBox.shown().at(1).text, QStringLiteral("Operation Finished!"));
         QCOMPARE(outcome.categories, 11);
         QCOMPARE(outcome.unread, vanishing);
+    }
+
+    // A sub-folder the user may not read keeps its category, empty, and is named once at the end. Root reads
+    // every folder, so the walk runs in a child that has given up root.
+    void anUnreadableFolderKeepsAnEmptyCategory()
+    {
+        for (const QString& folder :
+             {QStringLiteral("open"), QStringLiteral("locked"), QStringLiteral("next")})
+            makeFolder(folder);
+        makeFile(QStringLiteral("open/seen.txt"));
+        makeFile(QStringLiteral("locked/secret.txt"));
+        makeFile(QStringLiteral("next/also.txt"));
+        const QString locked = root() + QStringLiteral("/locked");
+        const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                              QFile::WriteOther | QFile::ExeOther;
+        for (const QString& path : {m_files->path(), root(), root() + QStringLiteral("/open"),
+                                    root() + QStringLiteral("/next"), m_fixture->dir.path()})
+            QVERIFY(QFile::setPermissions(path, everyone));
+        QVERIFY(QFile::setPermissions(m_session->ConnString(), everyone));
+        QVERIFY(QFile::setPermissions(locked, {}));
+        const auto unlock = qScopeGuard([&] { QFile::setPermissions(locked, everyone); });
+        // The child answers; these are its copies.
+        scriptKeys(4);
+        m_fakes->random.allowLeftovers();
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_fakes->messageBox.allowLeftovers();
+
+        const int result = test::ForkedChild::run([&]() -> int {
+            constexpr uid_t kNobody = 65534;
+            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                return 90;
+            const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).importFolder(root(), {});
+            if (outcome.unread != QStringList{locked} || outcome.categories != 4)
+                return 1;
+            if (collection() != QStringList{QStringLiteral("- > root: "), QStringLiteral("root > locked: "),
+                                            QStringLiteral("root > next: also.txt#1"),
+                                            QStringLiteral("root > open: seen.txt#1")})
+                return 2;
+            const auto& shown = m_fakes->messageBox.shown();
+            if (shown.size() != 2 ||
+                shown.at(0).text !=
+                    QStringLiteral("1 folder(s) could not be read (Permission denied), and their "
+                                   "categories are empty. The first of them:\n") +
+                        locked ||
+                shown.at(1).text != QStringLiteral("Operation Finished!"))
+                return 3;
+            return 0;
+        });
+        if (result == -1000 || result == 90)
+            QSKIP("no child without root's rights can be made here");
+        QCOMPARE(result, 0);
     }
 
     // The data folder fills up half-way: the walk goes on to its end, and every category it leaves holds
