@@ -35,8 +35,8 @@ void reportFailure(const AppContext& ctx, const CatalogSession& session, const E
         QStringLiteral(
             "The items could not be deleted from %1: %2 (%3). %4 item(s) were deleted, %5 were not."),
         MessageBox::OkOnly | MessageBox::Exclamation, QDir::toNativeSeparators(session.ConnString()),
-        error.description(), QString::number(error.number()), QString::number(deleted),
-        QString::number(notDeleted));
+        error.descriptionBeside(session.ConnString()), QString::number(error.number()),
+        QString::number(deleted), QString::number(notDeleted));
 }
 
 // The list rows of the deleted items, found again by identifier, removed in one pass.

@@ -214,8 +214,9 @@ void FileImport::reportOutcome(const AppContext& ctx, const CatalogSession& sess
             QStringLiteral(
                 "The items could not be written into %1: %2 (%3). %4 file(s) went in, %5 did not."),
             MessageBox::OkOnly | MessageBox::Exclamation, QDir::toNativeSeparators(session.ConnString()),
-            outcome.failure->description(), QString::number(outcome.failure->number()),
-            QString::number(outcome.inserted), QString::number(outcome.notInserted));
+            outcome.failure->descriptionBeside(session.ConnString()),
+            QString::number(outcome.failure->number()), QString::number(outcome.inserted),
+            QString::number(outcome.notInserted));
     }
     if (outcome.skipped > 0) {
         (void)Messages::showCount(ctx, kSkippedNamesMessage,

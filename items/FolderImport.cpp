@@ -365,7 +365,8 @@ void FolderImport::finishMessage(bool walked)
             m_ctx, kMessageNotWritten,
             QStringLiteral("The items could not be written into %1: %2 (%3). %4 file(s) went in, %5 did not. "
                            "%6 folder(s) were left out, the first of them:%7"),
-            warning, QDir::toNativeSeparators(m_session.ConnString()), m_writeFailure->description(),
+            warning, QDir::toNativeSeparators(m_session.ConnString()),
+            m_writeFailure->descriptionBeside(m_session.ConnString()),
             QString::number(m_writeFailure->number()), QString::number(m_outcome.items),
             QString::number(m_outcome.notInserted), QString::number(m_outcome.leftOut.size()),
             firstPaths(m_outcome.leftOut));
@@ -375,7 +376,7 @@ void FolderImport::finishMessage(bool walked)
             m_ctx, kMessageNotRead,
             QStringLiteral("%1 folder(s) could not be read (%2), and their categories are empty. The first "
                            "of them:%3"),
-            warning, QString::number(m_outcome.unread.size()), m_readFailure->description(),
+            warning, QString::number(m_outcome.unread.size()), m_readFailure->cause(),
             firstPaths(m_outcome.unread));
     }
     if (!walked || m_outcome.canceled)

@@ -163,8 +163,8 @@ void Changecategory::moveSelected()
             QStringLiteral("The items could not be moved to the other category in %1: %2 "
                            "(%3). %4 item(s) were moved, %5 were not."),
             MessageBox::OkOnly | MessageBox::Exclamation, QDir::toNativeSeparators(m_session.ConnString()),
-            moved.error().description(), QString::number(moved.error().number()), QString::number(left),
-            QString::number(rows.size() - left));
+            moved.error().descriptionBeside(m_session.ConnString()), QString::number(moved.error().number()),
+            QString::number(left), QString::number(rows.size() - left));
         return;
     }
     accept();
