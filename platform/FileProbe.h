@@ -44,6 +44,9 @@ public:
 
         // The program's existence test: only a name missing from a folder that exists is absent.
         bool exists() const { return kind != Kind::Missing; }
+        // Whether the entry itself was seen: what a request that cannot fail on its own needs, as a file
+        // manager asked to show a file that is not there reports success all the same.
+        bool seen() const { return kind == Kind::File || kind == Kind::Folder || kind == Kind::Other; }
     };
 
     // The facts of the file a path names; a link is followed to the file it leads to.

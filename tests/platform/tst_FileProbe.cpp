@@ -78,6 +78,7 @@ private slots:
         QCOMPARE(facts.kind, kind);
         QCOMPARE(facts.size, size);
         QCOMPARE(FileProbe::exists(path), kind != Kind::Missing);
+        QCOMPARE(facts.seen(), kind != Kind::Missing && kind != Kind::Unknown);
     }
 
     void factsOfAFile()
