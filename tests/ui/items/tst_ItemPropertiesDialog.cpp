@@ -243,6 +243,8 @@ private slots:
         QCOMPARE(m_app.fakes->fileDialog.asked().first().title, u"Select 1 File"_s);
         QCOMPARE(m_app.fakes->fileDialog.asked().first().filters, ItemProperties::browseFilters());
         QCOMPARE(m_app.fakes->fileDialog.asked().first().selectedFilter, 0);
+        // "Select 1 File": a dialog that let several be chosen would drop all but the first.
+        QVERIFY(!m_app.fakes->fileDialog.asked().first().several);
         QCOMPARE(dialog.field(ItemPropertiesDialog::FileNameField)->text(), u"other file.bin"_s);
         QCOMPARE(dialog.field(ItemPropertiesDialog::FolderField)->text(), m_folder + u"sub/"_s);
         QCOMPARE(dialog.field(ItemPropertiesDialog::SizeField)->text(),
