@@ -1,18 +1,21 @@
 #include "platform/FileOperations.h"
 
+#include "platform/FileSyncObserver.h"
 #include "platform/FileSystemPath.h"
+#include "platform/NativeFile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtGlobal>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
-#include <io.h>
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
@@ -26,9 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Large enough to keep the system calls few, small enough that a short write is found near where it
-// happened.
-constexpr qint64 kWriteChunk = 1 << 20;
 constexpr int kNameAttempts = 32;
 
 fs::path parentOf(const fs::path& path)
@@ -146,143 +146,6 @@ void removeQuietly(const fs::path& path)
     fs::remove(path, ignored);
 }
 
-// The few calls std::filesystem lacks: creating a file exclusively, checked writes and the flush to disk.
-class NativeFile
-{
-public:
-    NativeFile() = default;
-    ~NativeFile() { (void)closeHandle(); }
-    NativeFile(const NativeFile&) = delete;
-    NativeFile& operator=(const NativeFile&) = delete;
-
-    bool createNew(const fs::path& path)
-    {
-#ifdef Q_OS_WIN
-        return openWith(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY);
-#else
-        return openWith(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
-#endif
-    }
-
-    bool openForWriting(const fs::path& path)
-    {
-#ifdef Q_OS_WIN
-        return openWith(path, _O_WRONLY | _O_TRUNC | _O_BINARY);
-#else
-        return openWith(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
-#endif
-    }
-
-    // Enough access to flush the file, also when its mode makes it read-only.
-    bool openForFlushing(const fs::path& path)
-    {
-#ifdef Q_OS_WIN
-        return openWith(path, _O_RDWR | _O_BINARY);
-#else
-        return openForReading(path);
-#endif
-    }
-
-    bool openForReading(const fs::path& path)
-    {
-#ifdef Q_OS_WIN
-        return openWith(path, _O_RDONLY | _O_BINARY);
-#else
-        return openWith(path, O_RDONLY | O_CLOEXEC);
-#endif
-    }
-
-    // Up to size bytes; 0 at the end of the file, -1 on a failure.
-    qint64 read(char* buffer, qint64 size)
-    {
-        for (;;) {
-#ifdef Q_OS_WIN
-            const auto got = ::_read(m_handle, buffer, unsigned(size));
-#else
-            const auto got = ::read(m_handle, buffer, size_t(size));
-#endif
-            if (got >= 0 || errno != EINTR)
-                return got;
-        }
-    }
-
-    bool writeAll(const char* data, qint64 size)
-    {
-        qint64 done = 0;
-        while (done < size) {
-            const qint64 chunk = qMin(kWriteChunk, size - done);
-#ifdef Q_OS_WIN
-            const auto written = ::_write(m_handle, data + done, unsigned(chunk));
-#else
-            const auto written = ::write(m_handle, data + done, size_t(chunk));
-#endif
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                return false;
-            if (written == 0) {
-                errno = ENOSPC;
-                return false;
-            }
-            done += written;
-        }
-        return true;
-    }
-
-    bool flushToDisk()
-    {
-#ifdef Q_OS_WIN
-        return ::_commit(m_handle) == 0;
-#else
-        return ::fsync(m_handle) == 0;
-#endif
-    }
-
-    // A close can report a write the system had deferred, so its result counts.
-    bool close()
-    {
-        return closeHandle();
-    }
-
-private:
-    bool openWith(const fs::path& path, int flags)
-    {
-#ifdef Q_OS_WIN
-        m_handle = ::_wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
-#else
-        m_handle = ::open(path.c_str(), flags, 0666);
-#endif
-        return m_handle >= 0;
-    }
-
-    bool closeHandle()
-    {
-        if (m_handle < 0)
-            return true;
-        const int handle = m_handle;
-        m_handle = -1;
-#ifdef Q_OS_WIN
-        return ::_close(handle) == 0;
-#else
-        return ::close(handle) == 0;
-#endif
-    }
-
-    int m_handle = -1;
-};
-
-// Makes a rename in the folder survive a power cut; only POSIX needs the folder flushed for that.
-void flushFolder([[maybe_unused]] const fs::path& folder)
-{
-#ifndef Q_OS_WIN
-    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle >= 0) {
-        (void)::fsync(handle);
-        (void)::close(handle);
-    }
-#endif
-}
-
 // Ends a file's use after its work: the work's failure when it failed, else whatever the close reports (a
 // close can report a write the system had deferred).
 Status closeAfter(NativeFile& file, const fs::path& path, bool done)
@@ -323,26 +186,34 @@ void keepModeOf(const fs::path& target, const fs::path& temporary)
         fs::permissions(temporary, old.permissions(), code);
 }
 
+// Gives a finished temporary the target's name, replacing what was there.
+Status renameInto(const fs::path& temporary, const fs::path& target)
+{
+    std::error_code code;
+    fs::rename(temporary, target, code);
+    if (code)
+        return failure(code, target);
+    FileSyncObserver::reportRenamed(temporary, target);
+    return {};
+}
+
 // Moves a finished temporary over the target; on failure the temporary goes and the target stays.
 Status commitTemporary(const fs::path& temporary, const fs::path& target,
                        FileOperations::Durability durability)
 {
-    std::error_code code;
-    fs::rename(temporary, target, code);
-    if (code) {
+    if (Status renamed = renameInto(temporary, target); !renamed) {
         removeQuietly(temporary);
-        return failure(code, target);
+        return renamed;
     }
     if (durability == FileOperations::Durability::Flushed)
-        flushFolder(parentOf(target));
+        NativeFile::flushFolder(parentOf(target));
     return {};
 }
 
-// Creates a new temporary beside the target, has write() produce the file there, flushes it when asked and
-// renames it over the target. Until that rename the target is never touched; any failure removes the
-// temporary.
-Status replaceThrough(const fs::path& target, FileOperations::Durability durability,
-                      const std::function<Status(const fs::path&)>& write)
+// Creates a new temporary beside the target and has write() produce the file there, flushed to disk when
+// asked. The target is never touched; any failure removes the temporary.
+Result<fs::path> writeTemporary(const fs::path& target, FileOperations::Durability durability,
+                                const std::function<Status(const fs::path&)>& write)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path temporary = temporaryBeside(target);
@@ -357,21 +228,33 @@ Status replaceThrough(const fs::path& target, FileOperations::Durability durabil
             written = flushFile(temporary);
         if (!written) {
             removeQuietly(temporary);
-            return written;
+            return written.error();
         }
-        return commitTemporary(temporary, target, durability);
+        return temporary;
     }
     return Error::fileAccess();
 }
 
-// Copies content, permission bits and modified time, as the desktop's own copy does.
-Status copyFile(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+// The new file takes the target's name only once it is whole (and flushed, when asked).
+Status replaceThrough(const fs::path& target, FileOperations::Durability durability,
+                      const std::function<Status(const fs::path&)>& write)
+{
+    Result<fs::path> temporary = writeTemporary(target, durability, write);
+    if (!temporary)
+        return temporary.error();
+    return commitTemporary(temporary.value(), target, durability);
+}
+
+// A copy of the file's content, permission bits and modified time, as the desktop's own copy makes,
+// written beside the target.
+Result<fs::path> writeCopy(const fs::path& source, const fs::path& target,
+                           FileOperations::Durability durability)
 {
     NativeFile in;
     if (!in.openForReading(source))
         return failure(lastError(), source);
-    QByteArray buffer(kWriteChunk, Qt::Uninitialized);
-    return replaceThrough(target, durability, [&](const fs::path& temporary) -> Status {
+    QByteArray buffer(NativeFile::kWriteChunk, Qt::Uninitialized);
+    return writeTemporary(target, durability, [&](const fs::path& temporary) -> Status {
         const Status written = writeInto(temporary, [&](NativeFile& out) {
             for (;;) {
                 const qint64 got = in.read(buffer.data(), buffer.size());
@@ -390,8 +273,16 @@ Status copyFile(const fs::path& source, const fs::path& target, FileOperations::
     });
 }
 
+Status copyFile(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+{
+    Result<fs::path> temporary = writeCopy(source, target, durability);
+    if (!temporary)
+        return temporary.error();
+    return commitTemporary(temporary.value(), target, durability);
+}
+
 // Links are copied as links: following one to a folder could copy a tree into itself.
-Status copyLink(const fs::path& source, const fs::path& target)
+Result<fs::path> writeLinkCopy(const fs::path& source, const fs::path& target)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path temporary = temporaryBeside(target);
@@ -401,49 +292,186 @@ Status copyLink(const fs::path& source, const fs::path& target)
             continue;
         if (code)
             return failure(code, temporary);
-        return commitTemporary(temporary, target, FileOperations::Durability::Normal);
+        return temporary;
     }
     return Error::fileAccess();
 }
 
-Status copyEntry(const fs::path& source, const fs::path& target, FileOperations::Durability durability);
-
-// Merges into an existing target folder: its other files stay, files of the same name are replaced.
-Status copyTree(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+Status copyLink(const fs::path& source, const fs::path& target)
 {
-    std::error_code code;
-    const fs::file_status existing = fs::status(target, code);
-    if (fs::exists(existing) && !fs::is_directory(existing))
-        return alreadyExists();
-    if (!fs::exists(existing)) {
-        fs::create_directory(target, source, code);
+    Result<fs::path> temporary = writeLinkCopy(source, target);
+    if (!temporary)
+        return temporary.error();
+    return commitTemporary(temporary.value(), target, FileOperations::Durability::Normal);
+}
+
+// A pipe, a socket or a device has no content a copy could carry; leaving it out would lose it once a move
+// removes the source.
+Error notCopyable(const fs::path& path)
+{
+    return {Error::FileAccess,
+            QStringLiteral("A pipe, socket or device cannot be copied: %1").arg(fromPath(path))};
+}
+
+// Copies an entry and everything under it so that a failure takes it all back. Every file is written
+// beside its target under a temporary name and takes its name only in commit(), once the whole tree is
+// written; the folders the copy made go again when it fails. So a merge into an existing folder replaces
+// none of its files unless all of the tree arrived, and a failed copy leaves the destination as it was.
+class TreeCopy
+{
+public:
+    explicit TreeCopy(FileOperations::Durability durability)
+        : m_durability(durability)
+    {}
+    ~TreeCopy() { rollBack(); }
+    TreeCopy(const TreeCopy&) = delete;
+    TreeCopy& operator=(const TreeCopy&) = delete;
+
+    // Merges into an existing target folder: its other files stay, files of the same name are replaced.
+    Status add(const fs::path& source, const fs::path& target)
+    {
+        std::error_code code;
+        const fs::file_status status = fs::symlink_status(source, code);
         if (code)
-            return failure(code, target);
+            return failure(code, source);
+        if (fs::is_directory(status))
+            return addFolder(source, target);
+        Result<fs::path> temporary = fs::is_symlink(status)        ? writeLinkCopy(source, target)
+                                     : fs::is_regular_file(status) ? writeCopy(source, target, m_durability)
+                                                                   : Result<fs::path>(notCopyable(source));
+        if (!temporary)
+            return temporary.error();
+        m_staged.push_back({std::move(temporary).value(), target});
+        return {};
     }
-    fs::directory_iterator entry(source, code);
-    for (const fs::directory_iterator end; !code && entry != end; entry.increment(code)) {
-        if (Status copied = copyEntry(entry->path(), target / entry->path().filename(), durability); !copied)
-            return copied;
+
+    // Puts every written file in its place and, when asked, flushes the folders that gained a name. A
+    // rename that fails takes back the names this copy added; the files it replaced cannot come back.
+    Status commit()
+    {
+        for (Staged& staged : m_staged) {
+            std::error_code code;
+            const bool existed = fs::exists(fs::symlink_status(staged.target, code));
+            if (Status renamed = renameInto(staged.temporary, staged.target); !renamed)
+                return renamed;
+            staged.temporary = existed ? fs::path() : staged.target;
+        }
+        if (m_durability == FileOperations::Durability::Flushed) {
+            std::vector<fs::path> folders;
+            for (const Staged& staged : m_staged)
+                folders.push_back(parentOf(staged.target));
+            for (const fs::path& folder : m_madeFolders)
+                folders.push_back(parentOf(folder));
+            std::sort(folders.begin(), folders.end());
+            folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+            for (const fs::path& folder : folders)
+                NativeFile::flushFolder(folder);
+        }
+        m_staged.clear();
+        m_madeFolders.clear();
+        return {};
     }
-    if (code)
-        return failure(code, source);
+
+private:
+    struct Staged
+    {
+        // The file to remove when the copy fails: the temporary, or once in place the target it added.
+        fs::path temporary;
+        fs::path target;
+    };
+
+    Status addFolder(const fs::path& source, const fs::path& target)
+    {
+        std::error_code code;
+        const fs::file_status existing = fs::status(target, code);
+        if (fs::exists(existing) && !fs::is_directory(existing))
+            return alreadyExists();
+        if (!fs::exists(existing)) {
+            fs::create_directory(target, source, code);
+            if (code)
+                return failure(code, target);
+            m_madeFolders.push_back(target);
+        }
+        fs::directory_iterator entry(source, code);
+        for (const fs::directory_iterator end; !code && entry != end; entry.increment(code)) {
+            if (Status copied = add(entry->path(), target / entry->path().filename()); !copied)
+                return copied;
+        }
+        if (code)
+            return failure(code, source);
+        return {};
+    }
+
+    // Files first, then the folders that held them, the deepest first; a folder something else has put
+    // a file into meanwhile stays.
+    void rollBack()
+    {
+        for (const Staged& staged : m_staged) {
+            if (!staged.temporary.empty())
+                removeQuietly(staged.temporary);
+        }
+        for (auto folder = m_madeFolders.rbegin(); folder != m_madeFolders.rend(); ++folder)
+            removeQuietly(*folder);
+        m_staged.clear();
+        m_madeFolders.clear();
+    }
+
+    FileOperations::Durability m_durability;
+    std::vector<fs::path> m_madeFolders;
+    std::vector<Staged> m_staged;
+};
+
+// Whether a rename can take the entry into the folder; where the system cannot tell, a rename finds out.
+bool onOneFileSystem([[maybe_unused]] const fs::path& entry, [[maybe_unused]] const fs::path& folder)
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    struct stat one = {};
+    struct stat other = {};
+    return ::lstat(entry.c_str(), &one) != 0 || ::stat(folder.c_str(), &other) != 0 ||
+           one.st_dev == other.st_dev;
+#endif
+}
+
+// Whether entries can be removed from the folder; where the system cannot tell, the removal finds out.
+Status checkWritableFolder([[maybe_unused]] const fs::path& folder)
+{
+#ifndef Q_OS_WIN
+    if (::access(folder.c_str(), W_OK) != 0)
+        return failure(lastError(), folder);
+#endif
     return {};
 }
 
-Status copyEntry(const fs::path& source, const fs::path& target, FileOperations::Durability durability)
+// Another file system: the whole entry is copied and flushed to disk, and the source goes only once the
+// copy is in its place. A failure removes the copy and leaves the source whole.
+Status moveAcross(const fs::path& source, const fs::path& target)
 {
     std::error_code code;
-    const fs::file_status status = fs::symlink_status(source, code);
-    if (code)
-        return failure(code, source);
-    if (fs::is_symlink(status))
-        return copyLink(source, target);
-    if (fs::is_directory(status))
-        return copyTree(source, target, durability);
-    if (fs::is_regular_file(status))
-        return copyFile(source, target, durability);
-    // Sockets, pipes and devices have no content a copy could carry.
-    return {};
+    const bool oneEntry = !fs::is_directory(fs::symlink_status(source, code));
+    const bool newTarget = !fs::exists(fs::symlink_status(target, code));
+    // The source must be removable once copied: a folder on a read-only medium or one made immutable
+    // would leave the whole copy behind, so it is refused before anything is written.
+    if (Status removable = checkWritableFolder(parentOf(source)); !removable)
+        return removable;
+    if (!oneEntry) {
+        if (Status removable = checkWritableFolder(source); !removable)
+            return removable;
+    }
+    TreeCopy copy(FileOperations::Durability::Flushed);
+    if (Status copied = copy.add(source, target); !copied)
+        return copied;
+    if (Status placed = copy.commit(); !placed)
+        return placed;
+    fs::remove_all(source, code);
+    if (!code)
+        return {};
+    // A file that cannot leave its place (it is immutable, or on a read-only medium) is still whole there,
+    // so its new copy goes again and the failed move changes nothing.
+    if (oneEntry && newTarget)
+        removeQuietly(target);
+    return failure(code, source);
 }
 
 Status moveEntry(const fs::path& source, const fs::path& target)
@@ -454,6 +482,9 @@ Status moveEntry(const fs::path& source, const fs::path& target)
     if (sourceIsFolder && fs::exists(existing) && !fs::is_directory(existing))
         return alreadyExists();
     if (sourceIsFolder && fs::is_directory(existing)) {
+        // Entry by entry, a failure half-way would leave part of the source moved.
+        if (!onOneFileSystem(source, target))
+            return moveAcross(source, target);
         fs::directory_iterator entry(source, code);
         for (const fs::directory_iterator end; !code && entry != end; entry.increment(code)) {
             if (Status moved = moveEntry(entry->path(), target / entry->path().filename()); !moved)
@@ -470,12 +501,7 @@ Status moveEntry(const fs::path& source, const fs::path& target)
         return {};
     if (code != std::errc::cross_device_link)
         return failure(code, target);
-
-    // Another file system: copy, then remove the source only once the copy is whole.
-    if (Status copied = copyEntry(source, target, FileOperations::Durability::Normal); !copied)
-        return copied;
-    fs::remove_all(source, code);
-    return code ? failure(code, source) : Status();
+    return moveAcross(source, target);
 }
 
 // A rename that an existing name must stop, in one step where the file system can refuse the name itself.
@@ -576,7 +602,10 @@ Status FileOperations::copy(const QString& source, const QString& target, Durabi
     if (fs::is_directory(status)) {
         if (isInside(to, from))
             return Error(Error::FileAccess, QStringLiteral("Cannot copy a folder into itself"));
-        return copyTree(from, to, durability);
+        TreeCopy tree(durability);
+        if (Status copied = tree.add(from, to); !copied)
+            return copied;
+        return tree.commit();
     }
     if (fs::is_regular_file(status))
         return copyFile(from, to, durability);

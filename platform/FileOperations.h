@@ -22,11 +22,17 @@ public:
         Flushed,
     };
 
-    // Copies a file or a folder tree. An existing target file is replaced through a temporary file beside
-    // it, so a failed copy leaves the old target whole. Source and target being the same file is a failure.
+    // Copies a file or a folder tree. Every file is written beside its target under a temporary name and
+    // takes its name only once the whole tree is written, so a failed copy leaves the destination as it was.
+    // Source and target being the same file is a failure, and so is a pipe, socket or device, alone or in
+    // the tree: they have no content to copy.
     static Status copy(const QString& source, const QString& target,
                        Durability durability = Durability::Normal);
-    // Moves a file or a folder tree, across file systems too; replaces an existing target file.
+    // Moves a file or a folder tree, across file systems too; replaces an existing target file. To another
+    // file system the whole entry is copied as copy() does, flushed to disk, and the source removed only
+    // then; a failure, a pipe, socket or device in the tree among them, leaves the source whole and the
+    // destination as it was. A source its folder would not let go (read-only, immutable) is refused before
+    // anything is copied.
     static Status move(const QString& source, const QString& target);
     // Renames within a folder; fails when the target exists.
     static Status rename(const QString& source, const QString& target);

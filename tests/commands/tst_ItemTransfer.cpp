@@ -3,6 +3,7 @@
 #include "ImmutableFile.h"
 #include "SqliteProbe.h"
 #include "TestFiles.h"
+#include "TmpfsMount.h"
 #include "commands/ItemTransfer.h"
 #include "items/ItemRecords.h"
 #include "platform/MessageBox.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace quillnest;
 using Kind = ItemTransfer::Kind;
@@ -516,6 +518,90 @@ private slots:
         for (const test::FakeMessageBox::Shown& box : m_fakes->messageBox.shown())
             shown << box.text;
         QCOMPARE(shown, messages);
+    }
+
+    void aRowThatLeftTheListIsNotTransferred_data()
+    {
+        addKindColumn();
+        QTest::addColumn<QString>("message");
+        QTest::newRow("copy") << Kind::Copy << QStringLiteral("1 file(s) were not copied.");
+        QTest::newRow("move") << Kind::Move << QStringLiteral("1 file(s) were not moved.");
+    }
+
+    // The row was deleted after the user selected it: its file stays where it is and counts as not done.
+    void aRowThatLeftTheListIsNotTransferred()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, message);
+        m_session->setCurrentItem(addFile(QStringLiteral("a/one.txt"), "one"));
+        const QString gone = addFile(QStringLiteral("a/two.txt"), "two");
+        addFile(QStringLiteral("a/three.txt"), "three");
+        listItems();
+        const QList<ItemTransfer::SelectedRow> selected = rows({0, 1, 2});
+        m_session->items().removeItemRows({1});
+        QVERIFY(m_fixture->open().deleteItem(gone).ok());
+        const QString destination = folder(QStringLiteral("dest"));
+        m_fakes->folderChooser.expect(destination);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+
+        ItemTransfer transfer(*m_ctx, *m_session);
+        const ItemTransfer::Outcome outcome =
+            kind == Kind::Copy ? transfer.copyTo(selected) : transfer.moveTo(selected);
+
+        QCOMPARE(outcome.transferred, 2);
+        QCOMPARE(outcome.failed, 1);
+        QCOMPARE(test::entriesOf(destination),
+                 (QStringList{QStringLiteral("one.txt"), QStringLiteral("three.txt")}));
+        QCOMPARE(test::readBytes(path(QStringLiteral("a/two.txt"))), QByteArray("two"));
+        verifyListMatchesCatalog();
+        QCOMPARE(m_fakes->messageBox.shown().size(), 1);
+        QCOMPARE(m_fakes->messageBox.last().text, message);
+    }
+
+    void aFolderThatCannotMoveWholeStays_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("a folder holding a pipe") << QStringLiteral("pipe");
+        QTest::newRow("a folder larger than the other disk") << QStringLiteral("large");
+    }
+
+    // Moved to another disk, the folder either arrives whole or stays whole where it was.
+    void aFolderThatCannotMoveWholeStays()
+    {
+        QFETCH(QString, content);
+        const QString album = folder(QStringLiteral("src/album"));
+        test::writeBytes(album + QStringLiteral("cover.jpg"), "cover");
+        if (content == QLatin1String("pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(album + QStringLiteral("player control")).constData(), 0600) ==
+                    0);
+        } else {
+            for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
+                test::writeBytes(album + QLatin1String(name), QByteArray(20 * 1024, 't'));
+        }
+        const QString destination = folder(QStringLiteral("other disk"));
+        test::TmpfsMount mount(destination, QStringLiteral("size=64k"));
+        if (!mount.isMounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString other = addFile(QStringLiteral("src/single.txt"), "single");
+        m_session->setCurrentItem(addItem(path(QStringLiteral("src/album"))));
+        listItems();
+        const QStringList albumBefore = test::entriesOf(album);
+        m_fakes->folderChooser.expect(destination);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        QList<ItemRecord> expected = catalogItems();
+        expected[0].LocalFile = destination + QStringLiteral("single.txt");
+        QCOMPARE(expected[0].FileIndex, other);
+
+        const ItemTransfer::Outcome outcome = run(Kind::Move, {0, 1});
+
+        QCOMPARE(outcome.transferred, 1);
+        QCOMPARE(outcome.failed, 1);
+        QCOMPARE(test::entriesOf(album), albumBefore);
+        QCOMPARE(test::readBytes(album + QStringLiteral("cover.jpg")), QByteArray("cover"));
+        QCOMPARE(test::entriesOf(destination), QStringList{QStringLiteral("single.txt")});
+        QCOMPARE(catalogItems(), expected);
+        verifyListMatchesCatalog();
+        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("1 file(s) were not moved."));
     }
 
     // "Report.txt" and "report.txt" are one file on a stick formatted for another system.

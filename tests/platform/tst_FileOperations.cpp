@@ -1,4 +1,5 @@
 #include "CaseBlindMount.h"
+#include "FolderSnapshot.h"
 #include "TestFiles.h"
 #include "TmpfsMount.h"
 #include "platform/FileOperations.h"
@@ -6,10 +7,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -24,32 +23,16 @@ using quillnest::test::writeBytes;
 
 namespace {
 
-using Snapshot = QMap<QString, QByteArray>;
-
-// Everything under a folder: files with their content, folders, links with their target. Equal snapshots
-// before and after mean an operation changed nothing, left no temporary behind and created nothing.
-Snapshot snapshot(const QString& folder)
-{
-    Snapshot entries;
-    const QDir root(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString name = root.relativeFilePath(info.filePath());
-        if (info.isSymLink())
-            entries.insert(name, "-> " + QFile::encodeName(info.symLinkTarget()));
-        else if (info.isDir())
-            entries.insert(name, "<folder>");
-        else
-            entries.insert(name, readBytes(info.filePath()));
-    }
-    return entries;
-}
+using Snapshot = test::FolderSnapshot;
 
 std::filesystem::path fsPath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+Snapshot snapshot(const QString& folder)
+{
+    return test::folderSnapshot(folder);
 }
 
 Status runOperation(const QString& operation, const QString& source, const QString& target)

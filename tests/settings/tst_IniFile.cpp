@@ -1,3 +1,4 @@
+#include "FileSyncLog.h"
 #include "TestFiles.h"
 #include "platform/Error.h"
 #include "settings/IniDocument.h"
@@ -68,6 +69,8 @@ private slots:
     void documentLoadTakesAFileOfTheLimit();
     void documentChangesKeepTheOtherLines();
     void writeSeveralKeysInOneReplacement();
+    void writesFlushBeforeTheyReplace_data();
+    void writesFlushBeforeTheyReplace();
     void readCutsLongValues_data();
     void readCutsLongValues();
     void write_data();
@@ -315,6 +318,31 @@ void TestIniFile::writeSeveralKeysInOneReplacement()
                  file)
                  .ok());
     QCOMPARE(readBytes(file), QByteArray("[A]\nx=2\nkeep=me\ny=3\n"));
+}
+
+void TestIniFile::writesFlushBeforeTheyReplace_data()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::newRow("a value") << false;
+    QTest::newRow("the first run's defaults") << true;
+}
+
+// A power cut after the rename must find the settings on disk, not an empty file in their place.
+void TestIniFile::writesFlushBeforeTheyReplace()
+{
+    QFETCH(bool, firstRun);
+    const QString file = path(QStringLiteral("Quillnest.dat"));
+    writeBytes(file, "[USER INFO]\nLanguage=English\n");
+    test::FileSyncLog log;
+
+    const Status written =
+        firstRun ? SettingsDefaults::writeFirstRun(file)
+                 : IniFile::writeIniValue(QStringLiteral("USER INFO"), QStringLiteral("Language"),
+                                          QStringLiteral("Chinese_S"), file);
+
+    QVERIFY2(written.ok(), qPrintable(written.error().description()));
+    const QString problem = log.durablyReplaced(file);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestIniFile::readCutsLongValues_data()

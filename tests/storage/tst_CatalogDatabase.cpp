@@ -1,4 +1,5 @@
 #include "CatalogDatabaseTestAccess.h"
+#include "FileSyncLog.h"
 #include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
@@ -522,6 +523,8 @@ private slots:
         QTest::newRow("immutable folder") << QStringLiteral("immutable folder");
         QTest::newRow("inside a batch") << QStringLiteral("batch");
         QTest::newRow("over its own file") << QStringLiteral("own file");
+        // The copy is made but is no catalog a load would take: it must not take the slot's place.
+        QTest::newRow("not a whole catalog") << QStringLiteral("no item table");
     }
 
     void failedCompactionLeavesTheTargetWhole()
@@ -553,6 +556,8 @@ private slots:
         std::unique_ptr<CatalogBatch> batch;
         if (fault == QLatin1String("batch"))
             batch = std::make_unique<CatalogBatch>(catalog);
+        if (fault == QLatin1String("no item table"))
+            QVERIFY(connectionOf(catalog).execute("DROP TABLE FTable").ok());
 
         const Status result = catalog.compactInto(target);
 
@@ -562,6 +567,21 @@ private slots:
         QCOMPARE(entriesOf(folder), entriesBefore);
         QCOMPARE(entriesOf(m_dir->path()),
                  (QStringList{QStringLiteral("catalog.dat"), QStringLiteral("slots")}));
+    }
+
+    // A power cut after the rename must find the compacted catalog on disk, not an empty file of its name.
+    void compactionFlushesBeforeItReplaces()
+    {
+        fillItems(300, 20);
+        const QString target = m_dir->filePath(QStringLiteral("slot.dat"));
+        writeBytes(target, "old slot");
+        CatalogDatabase catalog = openCatalog();
+        test::FileSyncLog log;
+
+        QVERIFY(catalog.compactInto(target).ok());
+
+        const QString problem = log.durablyReplaced(target);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };
 

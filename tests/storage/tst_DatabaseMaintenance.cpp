@@ -1,4 +1,5 @@
 #include "EnvironmentOverride.h"
+#include "FileSyncLog.h"
 #include "ImmutableFile.h"
 #include "SqliteProbe.h"
 #include "TestFiles.h"
@@ -22,6 +23,20 @@ using quillnest::test::ImmutableFile;
 using quillnest::test::numberFrom;
 using quillnest::test::readBytes;
 using quillnest::test::writeBytes;
+
+namespace {
+
+// A new SQLite file made by the SQL, past the program's own statements; false when SQLite refuses it.
+bool createDatabase(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const bool done = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+} // namespace
 
 class TestDatabaseMaintenance : public QObject
 {
@@ -101,6 +116,9 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<qint64>("number");
         QTest::newRow("not a database") << QStringLiteral("text") << qint64(Error::NotACatalog);
+        // It compacts, but the result is no catalog: the file stays as it was, free pages and all.
+        QTest::newRow("a database without the catalog's tables")
+            << QStringLiteral("other tables") << qint64(Error::NotACatalog);
         QTest::newRow("folder cannot be written")
             << QStringLiteral("immutable") << qint64(Error::PermissionDenied);
     }
@@ -110,7 +128,15 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(qint64, number);
         std::unique_ptr<ImmutableFile> immutable;
-        if (fault == QLatin1String("text")) {
+        if (fault == QLatin1String("other tables")) {
+            QVERIFY(QFile::remove(m_catalog));
+            QVERIFY(createDatabase(m_catalog,
+                                   "CREATE TABLE notes (text TEXT);"
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                   "WHERE i < 2000) INSERT INTO notes SELECT printf('%0300d', i) FROM n;"
+                                   "DELETE FROM notes WHERE rowid % 4 <> 0;"));
+            QVERIFY(numberFrom(m_catalog, "PRAGMA freelist_count") > 0);
+        } else if (fault == QLatin1String("text")) {
             writeBytes(
                 m_catalog,
                 QByteArray("a catalog it is not, though long enough to be taken for one.\n").repeated(40));
@@ -128,6 +154,17 @@ private slots:
         QVERIFY(!result.error().description().isEmpty());
         QCOMPARE(readBytes(m_catalog), before);
         QCOMPARE(entriesOf(m_dir->path()), QStringList{DataFiles::workingCatalogName()});
+    }
+
+    // A power cut after the rename must find the compacted catalog on disk, not an empty file of its name.
+    void compactionFlushesBeforeItReplaces()
+    {
+        test::FileSyncLog log;
+
+        QVERIFY(DatabaseMaintenance::CompactJetDatabase(m_catalog).ok());
+
+        const QString problem = log.durablyReplaced(m_catalog);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void tempFolderEndsWithTheSeparator()
