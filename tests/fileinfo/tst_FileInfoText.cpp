@@ -206,9 +206,8 @@ private slots:
         const QString locked = dir.filePath(QStringLiteral("locked.bin"));
         QVERIFY(writeFile(locked, QByteArray(2048, 'z')));
         quillnest::test::WithoutReadRight noRead(locked);
-        const bool sized = noRead.run([&locked] {
-            return FileInfoText::GetFileSizeText(locked, english) == u"2.00 KB (2,048 Bytes)";
-        });
+        const bool sized = noRead.run(
+            [&locked] { return FileInfoText::GetFileSizeText(locked, english) == u"2.00 KB (2,048 Bytes)"; });
         if (noRead.skippable())
             QSKIP("no place here where a file cannot be read");
         QVERIFY(sized);
