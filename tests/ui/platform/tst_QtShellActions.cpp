@@ -1,3 +1,4 @@
+#include "FakeFileManagerService.h"
 #include "PrivateSessionBus.h"
 #include "TestFiles.h"
 #include "platform/qt/QtShellActions.h"
@@ -15,64 +16,7 @@
 using namespace quillnest;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString kManagerName = u"org.freedesktop.FileManager1"_s;
-const QString kManagerPath = u"/org/freedesktop/FileManager1"_s;
-
-} // namespace
-
-// Stands in for the file manager on the test's own bus: it takes a request and answers it, refuses it, or
-// never answers at all, as a hung manager or one the bus cannot start does.
-class FakeFileManager : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-
-public:
-    enum Answer
-    {
-        Accepts,
-        Refuses,
-        Silent
-    };
-
-    FakeFileManager(QDBusConnection bus, Answer answer)
-        : m_bus(std::move(bus))
-        , m_answer(answer)
-    {}
-
-    struct Request
-    {
-        QString method;
-        QStringList uris;
-    };
-    QList<Request> requests;
-
-public slots:
-    void ShowItems(const QStringList& uris, const QString& startupId, const QDBusMessage& message)
-    {
-        take(u"ShowItems"_s, uris, startupId, message);
-    }
-    void ShowItemProperties(const QStringList& uris, const QString& startupId, const QDBusMessage& message)
-    {
-        take(u"ShowItemProperties"_s, uris, startupId, message);
-    }
-
-private:
-    void take(const QString& method, const QStringList& uris, const QString&, const QDBusMessage& message)
-    {
-        requests.append({method, uris});
-        if (m_answer == Accepts)
-            return;
-        message.setDelayedReply(true);
-        if (m_answer == Refuses)
-            m_bus.send(message.createErrorReply(QDBusError::Failed, u"no such window"_s));
-    }
-
-    QDBusConnection m_bus;
-    Answer m_answer;
-};
+using Manager = quillnest::test::FakeFileManagerService;
 
 // What QDesktopServices was asked to open for file: addresses, in place of the desktop's own handler.
 class OpenedFolders : public QObject
@@ -91,7 +35,7 @@ class TestQtShellActions : public QObject
 
 private:
     std::unique_ptr<test::PrivateSessionBus> m_bus;
-    std::unique_ptr<FakeFileManager> m_manager;
+    std::unique_ptr<Manager> m_manager;
     std::unique_ptr<QTemporaryDir> m_dir;
     OpenedFolders m_opened;
     QString m_file;
@@ -128,11 +72,11 @@ private slots:
         QTest::addColumn<int>("answer"); // -1: nothing owns the manager's name
         QTest::addColumn<bool>("properties");
         QTest::addColumn<bool>("folderOpens");
-        QTest::newRow("shown") << int(FakeFileManager::Accepts) << false << false;
-        QTest::newRow("properties shown") << int(FakeFileManager::Accepts) << true << false;
-        QTest::newRow("refused") << int(FakeFileManager::Refuses) << false << true;
-        QTest::newRow("never answered") << int(FakeFileManager::Silent) << false << true;
-        QTest::newRow("properties never answered") << int(FakeFileManager::Silent) << true << true;
+        QTest::newRow("shown") << int(Manager::Accepts) << false << false;
+        QTest::newRow("properties shown") << int(Manager::Accepts) << true << false;
+        QTest::newRow("refused") << int(Manager::Refuses) << false << true;
+        QTest::newRow("never answered") << int(Manager::Silent) << false << true;
+        QTest::newRow("properties never answered") << int(Manager::Silent) << true << true;
         QTest::newRow("no file manager") << -1 << false << true;
     }
     void theManagerIsAskedWithoutWaiting()
@@ -142,9 +86,8 @@ private slots:
         QFETCH(bool, folderOpens);
         QDBusConnection service = m_bus->connect(u"file-manager"_s);
         if (answer >= 0) {
-            m_manager = std::make_unique<FakeFileManager>(service, FakeFileManager::Answer(answer));
-            QVERIFY(service.registerObject(kManagerPath, m_manager.get(), QDBusConnection::ExportAllSlots));
-            QVERIFY(service.registerService(kManagerName));
+            m_manager = std::make_unique<Manager>(service, Manager::Answer(answer));
+            QVERIFY(m_manager->start());
         }
         (void)m_bus->connect(u"program"_s);
         // Short, so that the silent manager's case ends soon; the program's own is in the header.
@@ -158,10 +101,10 @@ private slots:
         QVERIFY(m_opened.urls.isEmpty());
         QCOMPARE(shell.pendingFileManagerCalls(), 1);
         if (m_manager) {
-            QTRY_COMPARE(m_manager->requests.size(), 1);
-            QCOMPARE(m_manager->requests.first().method,
+            QTRY_COMPARE(m_manager->requests().size(), 1);
+            QCOMPARE(m_manager->requests().first().method,
                      properties ? u"ShowItemProperties"_s : u"ShowItems"_s);
-            const QStringList uris = m_manager->requests.first().uris;
+            const QStringList uris = m_manager->requests().first().uris;
             QCOMPARE(uris.size(), 1);
             QVERIFY(uris.first().startsWith(u"file:///"_s));
             QVERIFY2(
@@ -185,9 +128,8 @@ private slots:
     {
         QFETCH(QString, relative);
         QDBusConnection service = m_bus->connect(u"file-manager"_s);
-        m_manager = std::make_unique<FakeFileManager>(service, FakeFileManager::Accepts);
-        QVERIFY(service.registerObject(kManagerPath, m_manager.get(), QDBusConnection::ExportAllSlots));
-        QVERIFY(service.registerService(kManagerName));
+        m_manager = std::make_unique<Manager>(service, Manager::Accepts);
+        QVERIFY(m_manager->start());
         QDBusConnection program = m_bus->connect(u"program"_s);
         QtShellActions shell(u"program"_s, 300);
 
@@ -195,13 +137,13 @@ private slots:
 
         QCOMPARE(m_opened.urls, QList<QUrl>{folderUrl()});
         QCOMPARE(shell.pendingFileManagerCalls(), 0);
-        // A bus delivers one connection's messages in order: once the manager has answered a ping sent
-        // after the reveal, a request the reveal had sent would have reached it.
+        // A bus delivers one connection's messages in order: once the manager has answered a call sent after
+        // the reveal, a request the reveal had sent would have reached it.
         QDBusPendingCall ping = program.asyncCall(QDBusMessage::createMethodCall(
-            kManagerName, kManagerPath, u"org.freedesktop.DBus.Peer"_s, u"Ping"_s));
+            Manager::serviceName(), Manager::objectPath(), Manager::syncInterface(), Manager::syncMethod()));
         QTRY_VERIFY(ping.isFinished());
         QVERIFY(!ping.isError());
-        QVERIFY(m_manager->requests.isEmpty());
+        QVERIFY(m_manager->requests().isEmpty());
     }
 };
 
