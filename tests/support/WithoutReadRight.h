@@ -52,14 +52,20 @@ public:
             return result;
         }
         const QByteArray folder = QFile::encodeName(QFileInfo(m_file).absolutePath());
-        ::chmod(folder.constData(), 0711);
+        struct stat before = {};
+        if (::stat(folder.constData(), &before) != 0) {
+            ::chmod(path.constData(), 0600);
+            m_skippable = true;
+            return false;
+        }
+        ::chmod(folder.constData(), (before.st_mode & 07777) | 0011);
         constexpr int kNobody = 65534;
         const int code = ForkedChild::run([&work, &cannotRead] {
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 || !cannotRead())
                 return 2;
             return work() ? 0 : 1;
         });
-        ::chmod(folder.constData(), 0700);
+        ::chmod(folder.constData(), before.st_mode & 07777);
         ::chmod(path.constData(), 0600);
         m_skippable = code != 0 && code != 1;
         return code == 0;
