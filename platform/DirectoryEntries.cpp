@@ -23,9 +23,9 @@ using Kind = DirectoryEntries::Kind;
 
 #ifdef Q_OS_UNIX
 
-Error failure(int code)
+Error failure(int code, const QString& folder)
 {
-    return Error::fromFileSystem(std::error_code(code, std::generic_category()));
+    return Error::fromFileSystem(std::error_code(code, std::generic_category()), folder);
 }
 
 Kind kindOfTarget(int folderFd, const char* name)
@@ -73,13 +73,13 @@ Result<DirectoryEntries> DirectoryEntries::read(const QString& folder)
 #ifdef Q_OS_UNIX
     DIR* dir = opendir(QFile::encodeName(folder).constData());
     if (dir == nullptr)
-        return failure(errno);
+        return failure(errno, folder);
     const int fd = dirfd(dir);
     struct stat self = {};
     if (fstat(fd, &self) != 0) {
         const int code = errno;
         closedir(dir);
-        return failure(code);
+        return failure(code, folder);
     }
     listing.device = quint64(self.st_dev);
     listing.inode = quint64(self.st_ino);
@@ -90,7 +90,7 @@ Result<DirectoryEntries> DirectoryEntries::read(const QString& folder)
             if (errno != 0) {
                 const int code = errno;
                 closedir(dir);
-                return failure(code);
+                return failure(code, folder);
             }
             break;
         }
@@ -107,7 +107,7 @@ Result<DirectoryEntries> DirectoryEntries::read(const QString& folder)
     // Without an inode, the folder's full path with every link resolved stands for its identity.
     const fs::path canonical = fs::canonical(path, code);
     if (code)
-        return Error::fromFileSystem(code);
+        return Error::fromFileSystem(code, folder);
     listing.inode = quint64(qHash(QString::fromStdWString(canonical.wstring())));
     fs::directory_iterator it(path, code);
     for (; !code && it != fs::directory_iterator(); it.increment(code)) {
@@ -130,7 +130,7 @@ Result<DirectoryEntries> DirectoryEntries::read(const QString& folder)
             {QFile::encodeName(QString::fromStdWString(it->path().filename().wstring())), kind});
     }
     if (code)
-        return Error::fromFileSystem(code);
+        return Error::fromFileSystem(code, folder);
 #endif
     return listing;
 }

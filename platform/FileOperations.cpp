@@ -47,6 +47,15 @@ bool parentExists(const fs::path& path)
     return isFolder(parentOf(path));
 }
 
+QString fromPath(const fs::path& path)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
 std::error_code lastError()
 {
     return {errno, std::generic_category()};
@@ -54,7 +63,7 @@ std::error_code lastError()
 
 Error failure(const std::error_code& code, const fs::path& path)
 {
-    return Error::fromFileSystem(code, parentExists(path));
+    return Error::fromFileSystem(code, fromPath(path), parentExists(path));
 }
 
 Error sameFile()
@@ -80,9 +89,13 @@ Status checkSource(const fs::path& source)
 
 Status checkTargetFolder(const fs::path& target)
 {
-    if (parentExists(target))
+    std::error_code code;
+    if (fs::is_directory(parentOf(target), code))
         return {};
-    return Error::pathNotFound();
+    // A name too long for the system is its own failure, not a folder that is missing.
+    if (code == std::errc::filename_too_long)
+        return failure(code, target);
+    return Error::pathNotFound().withPath(fromPath(parentOf(target)));
 }
 
 bool isSameFile(const fs::path& source, const fs::path& target)
@@ -115,15 +128,6 @@ bool isInside(const fs::path& inner, const fs::path& outer)
         return false;
     const fs::path relative = innerReal.lexically_relative(outerReal);
     return !relative.empty() && *relative.begin() != "..";
-}
-
-QString fromPath(const fs::path& path)
-{
-#ifdef Q_OS_WIN
-    return QString::fromStdWString(path.native());
-#else
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-#endif
 }
 
 // A name beside the target that no other writer uses, so a failed write never touches the target and two
@@ -210,6 +214,15 @@ Status commitTemporary(const fs::path& temporary, const fs::path& target,
     return {};
 }
 
+// The temporary is gone once a write fails, and its name means nothing to the user: the message names the
+// file the write was for.
+Error namingTarget(const Error& error, const fs::path& temporary, const fs::path& target)
+{
+    if (error.path() != fromPath(temporary))
+        return error;
+    return Error(error.number(), error.cause()).withPath(fromPath(target));
+}
+
 // Creates a new temporary beside the target and has write() produce the file there, flushed to disk when
 // asked. The target is never touched; any failure removes the temporary.
 Result<fs::path> writeTemporary(const fs::path& target, FileOperations::Durability durability,
@@ -221,18 +234,18 @@ Result<fs::path> writeTemporary(const fs::path& target, FileOperations::Durabili
         if (!file.createNew(temporary)) {
             if (errno == EEXIST)
                 continue;
-            return failure(lastError(), temporary);
+            return failure(lastError(), target);
         }
-        Status written = file.close() ? write(temporary) : Status(failure(lastError(), temporary));
+        Status written = file.close() ? write(temporary) : Status(failure(lastError(), target));
         if (written && durability == FileOperations::Durability::Flushed)
             written = flushFile(temporary);
         if (!written) {
             removeQuietly(temporary);
-            return written.error();
+            return namingTarget(written.error(), temporary, target);
         }
         return temporary;
     }
-    return Error::fileAccess();
+    return Error::fileAccess().withPath(fromPath(target));
 }
 
 // The new file takes the target's name only once it is whole (and flushed, when asked).
@@ -291,7 +304,7 @@ Result<fs::path> writeLinkCopy(const fs::path& source, const fs::path& target)
         if (code == std::errc::file_exists)
             continue;
         if (code)
-            return failure(code, temporary);
+            return failure(code, target);
         return temporary;
     }
     return Error::fileAccess();
@@ -694,22 +707,27 @@ Status FileOperations::replaceWith(const QString& target,
 Status FileOperations::probeWritable(const QString& folder)
 {
     const fs::path place = FileSystemPath::toPath(folder);
-    if (!isFolder(place))
-        return Error::pathNotFound();
+    std::error_code looked;
+    if (!fs::is_directory(place, looked)) {
+        // A name too long for the system is its own failure, not a folder that is missing.
+        if (looked == std::errc::filename_too_long)
+            return Error::fromFileSystem(looked, folder);
+        return Error::pathNotFound().withPath(folder);
+    }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path probe = temporaryBeside(place / "WriteTest");
         NativeFile file;
         if (!file.createNew(probe)) {
             if (errno == EEXIST)
                 continue;
-            return Error::fromFileSystem(lastError(), true);
+            return Error::fromFileSystem(lastError(), folder);
         }
         const bool closed = file.close();
         const std::error_code code = lastError();
         removeQuietly(probe);
-        return closed ? Status() : Error::fromFileSystem(code, true);
+        return closed ? Status() : Error::fromFileSystem(code, folder);
     }
-    return Error::fileAccess();
+    return Error::fileAccess().withPath(folder);
 }
 
 } // namespace quillnest

@@ -109,7 +109,7 @@ QString Startup::unreadableSettingsText(const QString& productName, const QStrin
 {
     return QStringLiteral("The settings file %1 could not be read: %2. %3 starts with its default settings "
                           "and leaves the column widths and check marks in that file as they are.")
-        .arg(QDir::toNativeSeparators(file), error.description(), productName);
+        .arg(QDir::toNativeSeparators(file), error.descriptionBeside(file), productName);
 }
 
 Startup::Outcome Startup::run()
@@ -181,7 +181,13 @@ Status Startup::takeDataFolder(bool* alreadyRunning)
         *alreadyRunning = true;
         return {};
     }
-    return m_lock->error() == QLockFile::PermissionError ? Error::permissionDenied() : Error::fileAccess();
+    // QLockFile says only that it failed (an immutable folder is an "unknown error" to it); a file of our
+    // own in the folder tells why, and names the folder.
+    if (Status writable = FileOperations::probeWritable(m_context.DataPath); !writable)
+        return writable;
+    const Error error =
+        m_lock->error() == QLockFile::PermissionError ? Error::permissionDenied() : Error::fileAccess();
+    return error.withPath(lockPath);
 }
 
 bool Startup::holdsLiveLock() const
@@ -206,7 +212,7 @@ bool Startup::recoverWorkingCatalog(const QString& working)
         (void)Messages::showWith(
             m_context, kNotRecoveredMessage,
             QStringLiteral("%1 could not be brought back: %2. The program starts with an empty Database."),
-            MessageBox::OkOnly | MessageBox::Exclamation, shownName, left.error().description());
+            MessageBox::OkOnly | MessageBox::Exclamation, shownName, left.error().descriptionBeside(working));
         return false;
     }
     if (left.value().tree.isEmpty() && !left.value().holdsItems)
@@ -261,7 +267,7 @@ Status Startup::replaceWithTemplate(const QString& source, const QString& target
         return removed;
     // A missing source is "file not found" whether or not its folder is there: the copy has nothing to read.
     if (!QFileInfo(source).isFile())
-        return Error::fileNotFound();
+        return Error::fileNotFound().withPath(source);
     return FileOperations::copy(source, target);
 }
 

@@ -195,7 +195,7 @@ Result<CatalogDatabase> CatalogDatabase::open(const QString& path, Durability du
     // The tables only: every command opens the working catalog, and reading all its pages each time would
     // cost more than the command. Files from outside pass the whole check before they get here.
     if (Status tables = hasCatalogTables(connection.value()); !tables)
-        return tables.error();
+        return tables.error().withPath(path);
     const char* sync =
         durability == Durability::Scratch ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL";
     if (Status set = connection.value().execute(sync); !set)

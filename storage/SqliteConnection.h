@@ -40,6 +40,10 @@ public:
     // SQLite's failure as the program reports it: a file that is not a database becomes the engine's
     // "cannot open" number; anything else keeps SQLite's result code.
     static Error errorFor(int resultCode, const QString& message);
+    // The failure of a call on db, naming its file (path, else the file db has open). A file SQLite could
+    // not open or write because of the system (a folder that takes no new file, a full disk) is told by
+    // that cause, as a failure of any other file is; SQLite's own words for it say only that it failed.
+    static Error errorOf(sqlite3* db, int resultCode, QString path = {});
     Error lastError(int resultCode) const;
 
     sqlite3* handle() const { return m_db; }

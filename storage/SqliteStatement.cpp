@@ -39,7 +39,7 @@ Status SqliteStatement::bind(int index, const QString& value)
     const int rc =
         sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
-        return SqliteConnection::errorFor(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        return SqliteConnection::errorOf(m_db, rc);
     return {};
 }
 
@@ -47,7 +47,7 @@ Status SqliteStatement::bind(int index, qint64 value)
 {
     const int rc = sqlite3_bind_int64(m_statement, index, value);
     if (rc != SQLITE_OK)
-        return SqliteConnection::errorFor(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        return SqliteConnection::errorOf(m_db, rc);
     return {};
 }
 
@@ -58,7 +58,7 @@ Result<bool> SqliteStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    return SqliteConnection::errorFor(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    return SqliteConnection::errorOf(m_db, rc);
 }
 
 Status SqliteStatement::run()

@@ -54,7 +54,7 @@ std::optional<QString> SnapshotSlots::save(int slot)
                 "The catalog was saved, but the slot's label could not be written to %1.\n\nError %2: %3")
                 .arg(m_context.settings.file())
                 .arg(written.error().number())
-                .arg(written.error().description()),
+                .arg(written.error().descriptionBeside(m_context.settings.file())),
             MessageBox::OkOnly + MessageBox::Exclamation, m_context.ProductName);
     }
     return label;

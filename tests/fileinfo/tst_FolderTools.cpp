@@ -99,7 +99,8 @@ private slots:
             QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone/deeper"))));
         QVERIFY(!FolderTools::IsFolderWritable(missing, box));
         QCOMPARE(box.shown().size(), 1);
-        QCOMPARE(box.last().text, QStringLiteral("Path not found"));
+        QCOMPARE(box.last().text, QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone/deeper"))) +
+                                      QStringLiteral(": Path not found"));
         QCOMPARE(box.last().style, 0);
         QCOMPARE(box.last().title, QString());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));

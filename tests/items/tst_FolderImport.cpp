@@ -239,7 +239,9 @@ private slots:
                                             QStringLiteral("a > deeper: kept.txt#1")}));
         QCOMPARE(m_fakes->messageBox.shown().size(), 2);
         QCOMPARE(m_fakes->messageBox.shown().at(0).title, QStringLiteral("SSplitNode_Error"));
-        QCOMPARE(m_fakes->messageBox.shown().at(0).text, QStringLiteral("File not found----53"));
+        QCOMPARE(m_fakes->messageBox.shown().at(0).text,
+                 QDir::toNativeSeparators(root() + QStringLiteral("/b")) +
+                     QStringLiteral(": File not found----53"));
         QCOMPARE(m_fakes->messageBox.shown().at(0).style, 64);
         QCOMPARE(m_fakes->messageBox.shown().at(1).text, QStringLiteral("Operation Finished!"));
         QCOMPARE(outcome.categories, 4);

@@ -4,6 +4,7 @@
 #include "ImmutableFile.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
+#include "TmpfsMount.h"
 #include "platform/FileOperations.h"
 #include "platform/ProcessSignals.h"
 #include "settings/SettingsDefaults.h"
@@ -170,39 +171,63 @@ private slots:
         QVERIFY(QFile::exists(DataFiles::workingCatalog(context.DataPath)));
     }
 
+    // The box names the file or folder that failed and the cause the system gave.
     void failuresShowTheMainErrorBox_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("number");
-        QTest::newRow("appdata parent missing") << QStringLiteral("appdata") << QStringLiteral("76");
-        QTest::newRow("appdata cannot be written")
-            << QStringLiteral("appdata locked") << QStringLiteral("70");
-        QTest::newRow("template missing") << QStringLiteral("no template") << QStringLiteral("53");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("appdata parent missing")
+            << QStringLiteral("appdata") << QStringLiteral("76") << QStringLiteral("Path not found");
+        QTest::newRow("appdata cannot be written") << QStringLiteral("appdata locked") << QStringLiteral("70")
+                                                   << QStringLiteral("Operation not permitted");
+        QTest::newRow("data folder cannot be written")
+            << QStringLiteral("data folder locked") << QStringLiteral("70")
+            << QStringLiteral("Operation not permitted");
+        QTest::newRow("data folder on a read-only medium")
+            << QStringLiteral("read-only") << QStringLiteral("70") << QStringLiteral("Permission denied");
+        QTest::newRow("template missing")
+            << QStringLiteral("no template") << QStringLiteral("53") << QStringLiteral("File not found");
         QTest::newRow("template copy cannot be deleted")
-            << QStringLiteral("immutable") << QStringLiteral("70");
+            << QStringLiteral("immutable") << QStringLiteral("70")
+            << QStringLiteral("Operation not permitted");
     }
 
     void failuresShowTheMainErrorBox()
     {
         QFETCH(QString, fault);
         QFETCH(QString, number);
+        QFETCH(QString, cause);
         QString programFolder;
+        QString named = m_dataPath;
         std::unique_ptr<test::ImmutableFile> locked;
+        std::unique_ptr<test::TmpfsMount> mount;
         if (fault == QStringLiteral("appdata")) {
             qputenv("APPDATA", m_root.filePath(QStringLiteral("missing/parent")).toUtf8());
-        } else if (fault == QStringLiteral("appdata locked")) {
-            locked = std::make_unique<test::ImmutableFile>(m_appData);
+            named = m_root.filePath(QStringLiteral("missing/parent/QuillnestData"));
+        } else if (fault == QStringLiteral("appdata locked") ||
+                   fault == QStringLiteral("data folder locked")) {
+            if (fault == QStringLiteral("data folder locked"))
+                QVERIFY(QDir().mkpath(m_dataPath));
+            locked = std::make_unique<test::ImmutableFile>(
+                fault == QStringLiteral("appdata locked") ? m_appData : m_dataPath);
             if (!locked->isActive())
                 QSKIP("chattr +i is not possible here");
+        } else if (fault == QStringLiteral("read-only")) {
+            mount = std::make_unique<test::TmpfsMount>(m_dataPath, QStringLiteral("ro,size=64k"));
+            if (!mount->isMounted())
+                QSKIP("cannot mount a tmpfs here (needs root)");
         } else if (fault == QStringLiteral("no template")) {
             programFolder = m_root.filePath(QStringLiteral("empty-program/"));
             QDir().mkpath(programFolder);
+            named = DataFiles::templateSource(programFolder);
         } else {
             QDir().mkpath(m_dataPath);
             writeBytes(DataFiles::templateCopy(m_dataPath), "old");
             locked = std::make_unique<test::ImmutableFile>(DataFiles::templateCopy(m_dataPath));
             if (!locked->isActive())
                 QSKIP("chattr +i is not possible here");
+            named = DataFiles::templateCopy(m_dataPath);
         }
         FakeMessageBox boxes;
         boxes.expect(MessageBox::Ok);
@@ -210,10 +235,10 @@ private slots:
         QCOMPARE(start(boxes, context, programFolder), Startup::Outcome::Exit);
         QCOMPARE(boxes.last().title, QStringLiteral("Main Function_Error"));
         QCOMPARE(boxes.last().style, 48);
-        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("Number: ") + number +
-                                              QStringLiteral("\r\nDescription: ")),
-                 qPrintable(boxes.last().text));
-        QVERIFY(boxes.last().text.endsWith(QStringLiteral(". Please run the program and try again.")));
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Number: %1\r\nDescription: %2: %3. Please run the program "
+                                "and try again.")
+                     .arg(number, QDir::toNativeSeparators(QDir::cleanPath(named)), cause));
         QVERIFY(!QFile::exists(DataFiles::workingCatalog(m_dataPath)));
     }
 
@@ -233,7 +258,11 @@ private slots:
         QCOMPARE(start(boxes, context, programFolderWithTemplate(content)), Startup::Outcome::Exit);
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.last().title, QStringLiteral("ConnectDatabase Error"));
-        QCOMPARE(boxes.last().text, QStringLiteral("Connect Data Error, Program will be Exit ! "));
+        const QString text = boxes.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Connect Data Error, Program will be Exit ! \r\n") +
+                                 QDir::toNativeSeparators(DataFiles::templateCopy(m_dataPath)) +
+                                 QStringLiteral(": ")),
+                 qPrintable(text));
         QCOMPARE(boxes.last().style, 48);
         QVERIFY(!QFile::exists(DataFiles::workingCatalog(m_dataPath)));
     }
@@ -598,7 +627,7 @@ private slots:
         QCOMPARE(boxes.last().style, 48);
         QVERIFY2(boxes.last().text.startsWith(QStringLiteral("Unkonw Error:")),
                  qPrintable(boxes.last().text));
-        QVERIFY(boxes.last().text.size() > QStringLiteral("Unkonw Error:").size());
+        QVERIFY2(boxes.last().text.contains(QDir::toNativeSeparators(copy)), qPrintable(boxes.last().text));
     }
 };
 

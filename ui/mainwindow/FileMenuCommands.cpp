@@ -35,7 +35,7 @@ void FileMenuCommands::wire(MainForm& window)
                              QStringLiteral("The categories could not be written into %1: %2. Save the "
                                             "Database to keep them."),
                              MessageBox::OkOnly | MessageBox::Exclamation, QDir::toNativeSeparators(file),
-                             error.description());
+                             error.descriptionBeside(file));
                      });
 }
 
