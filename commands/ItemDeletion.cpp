@@ -1,6 +1,5 @@
 #include "commands/ItemDeletion.h"
 
-#include "items/ItemDrops.h"
 #include "items/ItemListModel.h"
 #include "localisation/Messages.h"
 #include "platform/Busy.h"
@@ -13,6 +12,7 @@
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <algorithm>
 
@@ -24,12 +24,19 @@ constexpr int kNoCurrentItemMessage = 20;
 constexpr int kDeleteItemsMessage = 17;
 constexpr int kDeleteFilesMessage = 18;
 constexpr int kNotTrashedMessage = 43;
+constexpr int kNotDeletedMessage = 63;
 
-void reportFailure(const AppContext& ctx, const Error& error)
+// Said once the walk is over, when the counts are known.
+void reportFailure(const AppContext& ctx, const CatalogSession& session, const Error& error,
+                   qsizetype deleted, qsizetype notDeleted)
 {
-    if (ctx.platform.messageBox != nullptr)
-        ctx.platform.messageBox->show(ItemDrops::failureText(error),
-                                      MessageBox::OkOnly | MessageBox::Exclamation, ctx.ProductName);
+    (void)Messages::showWith(
+        ctx, kNotDeletedMessage,
+        QStringLiteral(
+            "The items could not be deleted from %1: %2 (%3). %4 item(s) were deleted, %5 were not."),
+        MessageBox::OkOnly | MessageBox::Exclamation, QDir::toNativeSeparators(session.ConnString()),
+        error.descriptionBeside(session.ConnString()), QString::number(error.number()),
+        QString::number(deleted), QString::number(notDeleted));
 }
 
 // The list rows of the deleted items, found again by identifier, removed in one pass.
@@ -49,20 +56,20 @@ void deleteFromCatalog(const AppContext& ctx, CatalogDatabase& catalog, const QL
 {
     WaitCursor wait(ctx.platform.busy);
     CatalogBatch batch(catalog);
+    Status failure;
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        if (Status gone = catalog.deleteItem(row->fileIndex); !gone) {
-            reportFailure(ctx, gone.error());
-            outcome.failed = true;
+        failure = catalog.deleteItem(row->fileIndex);
+        if (!failure)
             break;
-        }
         deleted.append(*row);
     }
-    if (Status committed = batch.commit(); !committed) {
-        // The transaction went back whole, so every row is still in the catalog and stays in the list.
-        reportFailure(ctx, committed.error());
-        outcome.failed = true;
+    const Status committed = batch.commit();
+    // The transaction went back whole, so every row is still in the catalog and stays in the list.
+    if (!committed)
         deleted.clear();
-    }
+    // A statement that cost the transaction fails the commit too: the first failure is the one to tell.
+    if (!failure || !committed)
+        outcome.failure = !failure ? failure.error() : committed.error();
 }
 
 // Row by row, the item's deletion committed before its file goes: a file in the trash never has an item
@@ -86,8 +93,7 @@ void deleteWithFiles(const AppContext& ctx, CatalogSession& session, CatalogData
         if (busy != nullptr)
             busy->setLabelText(row->localFile);
         if (Status gone = catalog.deleteItem(row->fileIndex); !gone) {
-            reportFailure(ctx, gone.error());
-            outcome.failed = true;
+            outcome.failure = gone.error();
             break;
         }
         deleted.append(*row);
@@ -130,8 +136,8 @@ ItemDeletion::Outcome ItemDeletion::DeleteItems(const AppContext& ctx, CatalogSe
     Result<CatalogDatabase> catalog =
         CatalogDatabase::open(session.ConnString(), CatalogDatabase::Durability::Scratch);
     if (!catalog) {
-        reportFailure(ctx, catalog.error());
-        outcome.failed = true;
+        outcome.failure = catalog.error();
+        reportFailure(ctx, session, catalog.error(), 0, rows.size());
         return outcome;
     }
     QList<Row> deleted;
@@ -142,6 +148,8 @@ ItemDeletion::Outcome ItemDeletion::DeleteItems(const AppContext& ctx, CatalogSe
         deleteFromCatalog(ctx, catalog.value(), rows, deleted, outcome);
     removeRows(session, deleted);
     outcome.deleted = int(deleted.size());
+    if (outcome.failure)
+        reportFailure(ctx, session, *outcome.failure, deleted.size(), rows.size() - deleted.size());
     if (outcome.notTrashed > 0)
         (void)Messages::showCount(ctx, kNotTrashedMessage,
                                   QStringLiteral("%1 file(s) could not be sent to the trash."),

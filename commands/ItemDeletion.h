@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace quillnest {
 
@@ -27,8 +30,8 @@ public:
         // Files that stayed where they were; their items are deleted all the same.
         int notTrashed = 0;
         bool canceled = false;
-        // A statement failed: the walk stopped at that row.
-        bool failed = false;
+        // What stopped the walk at a row: its statement, or a commit that took the rows before it back too.
+        std::optional<Error> failure;
     };
 
     // The command over the list's selected rows (row numbers in any order). Says whether the user answered
@@ -37,7 +40,8 @@ public:
     static bool Delete(const AppContext& ctx, CatalogSession& session, const QList<int>& selectedRows);
     // Deletes the items of the rows, walking from the last to the first, and removes their rows from the
     // list; with deleteFiles their files go to the trash too, each after its item's deletion is committed. A
-    // failed statement is shown and stops the walk; files that stayed are counted and reported at the end.
+    // failed statement stops the walk; the failure, naming the catalog, with how many items were deleted and
+    // how many not, and the files that stayed are reported at the end.
     static Outcome DeleteItems(const AppContext& ctx, CatalogSession& session, const QList<Row>& rows,
                                bool deleteFiles);
     // The rows behind the selected row numbers, in list order; numbers outside the list are passed over.

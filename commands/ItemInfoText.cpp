@@ -4,10 +4,9 @@
 #include "fileinfo/MachineReachability.h"
 #include "fileinfo/PathText.h"
 #include "localisation/LanguageFiles.h"
-#include "startup/ExistFile.h"
+#include "platform/FileProbe.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace quillnest {
@@ -28,15 +27,14 @@ struct EntryFacts
     QDateTime accessed;
 };
 
-// What stat says of a regular file; anything else keeps the zero information (invalid times read as
+// What the entry says of a regular file; anything else keeps the zero information (invalid times read as
 // "(UnKnow)").
-EntryFacts factsOf(const QString& path)
+EntryFacts factsOf(const QString& path, const FileProbe::Facts& entry)
 {
-    const QFileInfo entry(path);
-    if (!entry.isFile())
+    if (entry.kind != FileProbe::Kind::File)
         return {};
-    return {FileInfoText::attributeBitsOf(entry), entry.size(), entry.birthTime(), entry.lastModified(),
-            entry.lastRead()};
+    return {FileInfoText::attributeBitsOf(path, entry), entry.size, entry.created, entry.modified,
+            entry.accessed};
 }
 
 QString hyphens()
@@ -61,12 +59,13 @@ QString ItemInfoText::GetItemInfoText(const AppContext& ctx, const QString& path
         if (!machine || !machines.IsMachineReachable(machine.value()))
             return kCannotOpen;
     }
-    if (!ExistFile(path)) {
+    const FileProbe::Facts entry = FileProbe::look(path);
+    if (!entry.exists()) {
         const QString message = LanguageFiles::GetMessageText(ctx, kCannotOpenMessage);
         return message.isEmpty() ? kCannotOpen : message;
     }
 
-    const EntryFacts facts = factsOf(path);
+    const EntryFacts facts = factsOf(path, entry);
     const FileInfoText::FileAttributeTexts attributes = FileInfoText::GetAttributeTexts(facts.attributes);
     const QStringList lines{
         QString(),

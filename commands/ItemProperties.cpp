@@ -4,8 +4,8 @@
 #include "fileinfo/MachineReachability.h"
 #include "fileinfo/PathText.h"
 #include "items/ItemListModel.h"
+#include "platform/FileProbe.h"
 #include "startup/CatalogSession.h"
-#include "startup/ExistFile.h"
 #include "storage/CatalogDatabase.h"
 
 #include <QDir>
@@ -20,7 +20,9 @@ QString ItemProperties::sizeTextOf(const QString& path, MachineReachability& mac
         if (!machine || !machines.IsMachineReachable(machine.value()))
             return fileNotFoundText();
     }
-    return ExistFile(path) ? FileInfoText::GetFileSizeText(path) : fileNotFoundText();
+    // One look at the entry answers both questions; the file itself is never opened.
+    const FileProbe::Facts entry = FileProbe::look(path);
+    return entry.exists() ? FileInfoText::sizeText(entry.size, QLocale()) : fileNotFoundText();
 }
 
 QString ItemProperties::folderTextOf(const QString& path)

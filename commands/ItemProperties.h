@@ -24,8 +24,8 @@ public:
     };
 
     static QString fileNotFoundText() { return QStringLiteral("File Not Found!"); }
-    // The size box: the size text of the file, or "File Not Found!" for a missing file and for one on a
-    // machine that does not answer.
+    // The size box: the size text of the file from its entry (0 bytes for anything but a regular file), or
+    // "File Not Found!" for a missing file and for one on a machine that does not answer.
     static QString sizeTextOf(const QString& path, MachineReachability& machines);
     // The folder box: the folder of the path, with its separator.
     static QString folderTextOf(const QString& path);

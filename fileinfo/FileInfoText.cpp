@@ -1,6 +1,8 @@
 #include "fileinfo/FileInfoText.h"
 
-#include <QFile>
+#include "fileinfo/PathText.h"
+
+#include <QDir>
 #include <QTimeZone>
 #include <cmath>
 
@@ -65,29 +67,27 @@ FileInfoText::FileAttributeTexts FileInfoText::GetAttributeTexts(quint32 bits)
             yesNo(bits, SystemBit)};
 }
 
-quint32 FileInfoText::attributeBitsOf(const QFileInfo& file)
+quint32 FileInfoText::attributeBitsOf(const QString& path, const FileProbe::Facts& facts)
 {
-    if (!file.exists())
+    using Kind = FileProbe::Kind;
+    if (facts.kind == Kind::Missing || facts.kind == Kind::Unknown)
         return 0;
     quint32 bits = 0;
     // Root may write anything, so the owner's write bit is what tells a file the user marked read-only.
-    if (!file.permission(QFileDevice::WriteOwner) || !file.isWritable())
+    if (!facts.ownerWritable || !facts.writable)
         bits |= ReadOnlyBit;
-    if (file.isHidden())
+    if (PathText::GetFileNameFromPath(QDir::toNativeSeparators(path)).startsWith(u'.'))
         bits |= HiddenBit;
-    if (file.isFile())
+    if (facts.kind == Kind::File)
         bits |= ArchiveBit;
-    else if (!file.isDir())
+    else if (facts.kind == Kind::Other)
         bits |= SystemBit;
     return bits;
 }
 
 QString FileInfoText::GetFileSizeText(const QString& path, const QLocale& locale)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return sizeText(0, locale);
-    return sizeText(file.size(), locale);
+    return sizeText(FileProbe::look(path).size, locale);
 }
 
 QString FileInfoText::sizeText(qint64 bytes, const QLocale& locale)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/FileProbe.h"
+
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLocale>
 #include <QString>
 #include <QtGlobal>
@@ -32,14 +33,16 @@ public:
     };
 
     static FileAttributeTexts GetAttributeTexts(quint32 bits);
-    // The attribute bits of a file on this file system: read-only when its owner may not write it (or this
-    // process may not); hidden when its name starts with a dot; system when it is neither a regular file
-    // nor a folder (a device, a socket, a pipe); archive when it is a regular file, since nothing here keeps
-    // a "needs backup" mark and every regular file is a candidate. A missing file has no bits.
-    static quint32 attributeBitsOf(const QFileInfo& file);
+    // The attribute bits of the file at path, from what the probe found of it: read-only when its owner may
+    // not write it (or this process may not); hidden when its name starts with a dot; system when it is
+    // neither a regular file nor a folder (a device, a socket, a pipe); archive when it is a regular file,
+    // since nothing here keeps a "needs backup" mark and every regular file is a candidate. A file that is
+    // missing, or whose entry could not be looked at, has no bits.
+    static quint32 attributeBitsOf(const QString& path, const FileProbe::Facts& facts);
 
-    // The size text of a file, "1.21 MB (1,268,736 Bytes)"; a file that cannot be opened for reading
-    // (missing, unreadable, a folder) counts as 0 bytes.
+    // The size text of a file, "1.21 MB (1,268,736 Bytes)", from its entry: the file is never opened, so a
+    // named pipe answers at once and a file this user may not read still has its size. Anything that is no
+    // regular file (missing, a folder, a device) counts as 0 bytes.
     static QString GetFileSizeText(const QString& path, const QLocale& locale = QLocale());
     // The size text of a byte count. Up to 1024 bytes: at least three digits, "005 Bytes(5 Bytes)". Above:
     // the count in KB, MB or GB (no larger unit), each step divided by 1024 while the value is still above

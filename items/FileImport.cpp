@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kSelectCategoryMessage = 8;
 constexpr int kSkippedNamesMessage = 44;
+constexpr int kNotWrittenMessage = 60;
 // Batches from this size on show their progress; window events run after every so many files.
 constexpr qsizetype kProgressFrom = 200;
 constexpr int kEventsEvery = 50;
@@ -79,31 +80,36 @@ bool FileImport::checkCategory(const AppContext& ctx, const CatalogSession& sess
     return false;
 }
 
-Result<FileImport::Outcome> FileImport::importFiles(const AppContext& ctx, CatalogSession& session,
-                                                    const QStringList& paths)
+FileImport::Outcome FileImport::importFiles(const AppContext& ctx, CatalogSession& session,
+                                            const QStringList& paths)
 {
     return insertFiles(ctx, session, paths, Batch{session.panels().currentCategory()});
 }
 
-Result<FileImport::Outcome> FileImport::insertFiles(const AppContext& ctx, CatalogSession& session,
-                                                    const QStringList& paths, const Batch& batch)
+FileImport::Outcome FileImport::insertFiles(const AppContext& ctx, CatalogSession& session,
+                                            const QStringList& paths, const Batch& batch)
 {
     // A long batch lets window events run between its files: nothing may change the list meanwhile. A short
     // one takes the hold all the same, so what the window allows does not hang on the batch's size.
     LongCommandHold hold(session);
     session.setDataSaved(false);
     Outcome outcome;
+    const auto fail = [&outcome, &paths](const Error& error) {
+        outcome.failure = error;
+        outcome.notInserted = int(paths.size()) - outcome.done;
+        return outcome;
+    };
     const QString& key = batch.categoryKey;
     Result<CatalogDatabase> catalog =
         CatalogDatabase::open(session.ConnString(), CatalogDatabase::Durability::Scratch);
     if (!catalog)
-        return catalog.error();
+        return fail(catalog.error());
     Result<qint64> highest = ItemRecords::HighestItemNumber(catalog.value(), key);
     if (!highest)
-        return highest.error();
+        return fail(highest.error());
     Result<ItemNumbers> numbers = ItemNumbers::read(catalog.value());
     if (!numbers)
-        return numbers.error();
+        return fail(numbers.error());
     const QString insertTime = ItemRecords::InsertTime(ctx);
     const bool listed = batch.appendRows && session.items().listedCategory() == key;
     // Panel 3 counts the rows the batch appended, however it ends.
@@ -113,45 +119,110 @@ Result<FileImport::Outcome> FileImport::insertFiles(const AppContext& ctx, Catal
                                      session.panels().objectCountText(session.items().rowCount()));
     });
 
-    CatalogBatch transaction(catalog.value());
+    // What the open step holds; the steps before it are in the file.
+    struct Step
+    {
+        int firstPath = 0;
+        int inserted = 0;
+        int skipped = 0;
+    } step;
+    std::optional<CatalogBatch> transaction(std::in_place, catalog.value());
+    // Ends the open step. When its commit fails, its rows leave the list again and the batch counts from the
+    // step's start, so the caller hears only of files that are in the file.
+    const auto endStep = [&]() -> Status {
+        Status committed = transaction->commit();
+        transaction.reset();
+        if (!committed) {
+            // Whether SQLite rolled the step back itself or the commit did, none of it is in the file.
+            if (listed) {
+                QList<int> appended;
+                const int rows = session.items().rowCount();
+                for (int row = rows - step.inserted; row < rows; ++row)
+                    appended.append(row);
+                session.items().removeItemRows(std::move(appended));
+            }
+            outcome.inserted -= step.inserted;
+            outcome.skipped -= step.skipped;
+            outcome.done = step.firstPath;
+        }
+        step = Step{outcome.done};
+        return committed;
+    };
+
     qint64 next = highest.value();
     // A long batch (a drop of thousands of files) shows its progress and can be stopped after any file.
     Busy* busy = paths.size() >= kProgressFrom ? ctx.platform.busy : nullptr;
     WaitCursor wait(busy);
     ProgressRun progress(busy, ctx.ProductName, int(paths.size()));
-    int done = 0;
     for (const QString& path : paths) {
         if (busy) {
-            busy->setValue(done);
-            if (done % kEventsEvery == 0)
+            busy->setValue(outcome.done);
+            if (outcome.done % kEventsEvery == 0)
                 busy->processEvents();
             if (busy->wasCanceled())
                 break;
         }
-        ++done;
         if (!isStorable(path)) {
             ++outcome.skipped;
+            ++step.skipped;
+            ++outcome.done;
             continue;
         }
-        if (batch.skipFolders && QFileInfo(path).isDir())
+        if (batch.skipFolders && QFileInfo(path).isDir()) {
+            ++outcome.done;
             continue;
-        if (batch.skipEmptyAlias && PathText::RemoveExtension(PathText::GetFileNameFromPath(path)).isEmpty())
+        }
+        if (batch.skipEmptyAlias &&
+            PathText::RemoveExtension(PathText::GetFileNameFromPath(path)).isEmpty()) {
+            ++outcome.done;
             continue;
+        }
         Result<qint64> number = numbers.value().take(key, ItemRecords::numberAfter(next));
-        if (!number)
-            return number.error();
-        next = number.value();
-        const ItemRecord record = ItemRecords::MakeItemRecord(key, next, path, insertTime);
-        if (Status inserted = ItemRecords::InsertItem(catalog.value(), record); !inserted)
-            return inserted.error();
-        // The row goes into the list only once its item is in the catalog.
-        if (listed)
-            ItemRecords::AppendItemRow(session.items(), record);
+        Status inserted = number ? Status() : Status(number.error());
+        if (number) {
+            next = number.value();
+            const ItemRecord record = ItemRecords::MakeItemRecord(key, next, path, insertTime);
+            inserted = ItemRecords::InsertItem(catalog.value(), record);
+            // The row goes into the list only once its item is in the catalog.
+            if (inserted && listed)
+                ItemRecords::AppendItemRow(session.items(), record);
+        }
+        if (!inserted) {
+            // What ran before the failure stays, unless the catalog rolled it back with the failure.
+            (void)endStep();
+            return fail(inserted.error());
+        }
         ++outcome.inserted;
+        ++step.inserted;
+        ++outcome.done;
+        if (step.inserted >= kRowsPerCommit) {
+            if (Status committed = endStep(); !committed)
+                return fail(committed.error());
+            transaction.emplace(catalog.value());
+        }
     }
-    if (Status committed = transaction.commit(); !committed)
-        return committed.error();
+    if (Status committed = endStep(); !committed)
+        return fail(committed.error());
     return outcome;
+}
+
+void FileImport::reportOutcome(const AppContext& ctx, const CatalogSession& session, const Outcome& outcome)
+{
+    if (outcome.failure) {
+        (void)Messages::showWith(
+            ctx, kNotWrittenMessage,
+            QStringLiteral(
+                "The items could not be written into %1: %2 (%3). %4 file(s) went in, %5 did not."),
+            MessageBox::OkOnly | MessageBox::Exclamation, QDir::toNativeSeparators(session.ConnString()),
+            outcome.failure->descriptionBeside(session.ConnString()),
+            QString::number(outcome.failure->number()), QString::number(outcome.inserted),
+            QString::number(outcome.notInserted));
+    }
+    if (outcome.skipped > 0) {
+        (void)Messages::showCount(ctx, kSkippedNamesMessage,
+                                  QStringLiteral("%1 file(s) were skipped: their names cannot be stored."),
+                                  outcome.skipped, MessageBox::OkOnly | MessageBox::Exclamation);
+    }
 }
 
 void FileImport::importFromDialog(const AppContext& ctx, CatalogSession& session)
@@ -165,13 +236,7 @@ void FileImport::importFromDialog(const AppContext& ctx, CatalogSession& session
         QStringLiteral("Select one or More Files"), QString(), dialogFilters(), kPreselectedFilter);
     if (chosen.isEmpty())
         return;
-    // A failure while inserting ends the import without a word; the items before it stay.
-    const Result<Outcome> outcome = importFiles(ctx, session, chosen);
-    if (outcome && outcome.value().skipped > 0) {
-        (void)Messages::showCount(ctx, kSkippedNamesMessage,
-                                  QStringLiteral("%1 file(s) were skipped: their names cannot be stored."),
-                                  outcome.value().skipped, MessageBox::OkOnly | MessageBox::Exclamation);
-    }
+    reportOutcome(ctx, session, importFiles(ctx, session, chosen));
 }
 
 } // namespace quillnest

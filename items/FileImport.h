@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace quillnest {
 
@@ -12,7 +13,8 @@ class CatalogSession;
 
 // Files the user chose come into the current category as items: from the open-file dialog, and from the
 // clipboard's file list through the import dialog. One batch reads the insert time once, numbers its files
-// from the category's highest item number up, and commits them together.
+// from the category's highest item number up, and commits them in steps of kRowsPerCommit, so a full disk
+// costs at most the step it happened in.
 class FileImport
 {
 public:
@@ -24,12 +26,20 @@ public:
     // import !" and the import does not start.
     static bool checkCategory(const AppContext& ctx, const CatalogSession& session);
 
+    static constexpr int kRowsPerCommit = 1000;
+
     struct Outcome
     {
-        // Items inserted; the files before a failure stay inserted.
+        // Items inserted and in the catalog.
         int inserted = 0;
         // Paths left out: not absolute, or a text that would not give back the file's name.
         int skipped = 0;
+        // The failure that ended the batch early, and the files it kept out: those from the failure on and
+        // those the catalog gave back with it. The first `done` paths were dealt with (inserted, skipped
+        // or left out); none after them went in.
+        std::optional<Error> failure;
+        int notInserted = 0;
+        int done = 0;
     };
     // How one batch of files comes in.
     struct Batch
@@ -42,16 +52,20 @@ public:
         bool skipEmptyAlias = false;
     };
     // Inserts the files in the order given, the session's commands held meanwhile; DataSaved ends false.
-    // Panel 3 counts the list's rows when rows were appended. A failure ends the batch; the files before it
-    // stay inserted.
-    static Result<Outcome> insertFiles(const AppContext& ctx, CatalogSession& session,
-                                       const QStringList& paths, const Batch& batch);
+    // Panel 3 counts the list's rows when rows were appended. A failure ends the batch: the steps committed
+    // before it stay, and so do the rows of its own step unless the catalog rolled them back, in which case
+    // their list rows go too. The list shows only rows the catalog holds.
+    static Outcome insertFiles(const AppContext& ctx, CatalogSession& session, const QStringList& paths,
+                               const Batch& batch);
     // Inserts the files into the current category, rows appended to the list when it shows that category.
-    static Result<Outcome> importFiles(const AppContext& ctx, CatalogSession& session,
-                                       const QStringList& paths);
+    static Outcome importFiles(const AppContext& ctx, CatalogSession& session, const QStringList& paths);
 
-    // The menu command "Dialog box": the category check, the open-file dialog, the import. A cancel, or a
-    // failure while inserting, ends it without a word; a skipped name is counted in a message.
+    // What the user is told once a batch has ended: its failure, naming the catalog file and how many files
+    // went in and how many did not, else how many names were skipped, else nothing.
+    static void reportOutcome(const AppContext& ctx, const CatalogSession& session, const Outcome& outcome);
+
+    // The menu command "Dialog box": the category check, the open-file dialog, the import. A cancel ends it
+    // without a word; a failure or a skipped name is told (reportOutcome).
     static void importFromDialog(const AppContext& ctx, CatalogSession& session);
 };
 

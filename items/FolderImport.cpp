@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kMessageFinished = 13;
 constexpr int kMessageNamesSkipped = 44;
+constexpr int kMessageNotWritten = 61;
+constexpr int kMessageNotRead = 62;
 
 const char kAddDirectoryError[] = "AddDirectory_Error";
 const char kSubfolderError[] = "SSplitNode_Error";
@@ -66,6 +68,11 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     m_outcome = {};
     m_stopped = false;
     m_visited.clear();
+    m_uncommitted.clear();
+    m_rowsInBatch = 0;
+    m_commitEachFolder = false;
+    m_writeFailure.reset();
+    m_readFailure.reset();
     bool walked = false;
     {
         // Window events run between the folders: nothing may change the tree or the list meanwhile.
@@ -73,8 +80,7 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
         walked = walk(chosen, selected);
     }
     // The progress is gone before its answer shows.
-    if (walked)
-        finishMessage();
+    finishMessage(walked);
     return m_outcome;
 }
 
@@ -134,25 +140,32 @@ bool FolderImport::walk(const QString& chosen, const QModelIndex& selected)
     });
 
     m_batch.emplace(*m_catalog);
-    m_rowsInBatch = 0;
-    if (!insertFiles(folder, listing->files, key, 0, ItemRecords::InsertTime(m_ctx), kAddDirectoryError))
+    // The chosen folder's items are committed before the walk: whatever fails below, they need not be
+    // written again.
+    if (insertFiles(FolderItems{key, folder, listing->files, 0, ItemRecords::InsertTime(m_ctx), {}, false}))
+        commit();
+    if (!m_session.tree().containsKey(key)) {
+        m_outcome.key.clear();
         return false;
+    }
 
     std::vector<Run> pending{Run{folder, key, listing->folders, 0}};
     while (!pending.empty() && !m_stopped) {
         const Run run = std::move(pending.back());
         pending.pop_back();
+        // A category a failure took away takes its folder's run with it.
+        if (!m_session.tree().containsKey(run.key))
+            continue;
         std::vector<Run> children = importSubfolders(run);
         for (auto child = children.rbegin(); child != children.rend(); ++child)
             pending.push_back(std::move(*child));
     }
-    if (Status committed = m_batch->commit(); !committed && !m_stopped) {
-        report(kSubfolderError, committed.error());
-        m_stopped = true;
-    }
+    commit();
     if (busy != nullptr && !m_outcome.canceled)
         busy->setValue(m_branches);
-    return !m_stopped;
+    if (!m_session.tree().containsKey(key))
+        m_outcome.key.clear();
+    return !m_outcome.key.isEmpty();
 }
 
 std::vector<FolderImport::Run> FolderImport::importSubfolders(const Run& run)
@@ -168,29 +181,37 @@ std::vector<FolderImport::Run> FolderImport::importSubfolders(const Run& run)
         const QString subPath = folder + sub;
         const int branch = run.branch == 0 ? int(idx) + 1 : run.branch;
         Result<FolderListing> listing = FolderListing::read(subPath);
-        if (!listing) {
-            // A folder that cannot be read is that folder's failure; its siblings are walked on.
-            report(kSubfolderError, listing.error());
-            continue;
+        if (listing) {
+            if (m_visited.contains({listing->device, listing->inode}))
+                continue;
+            m_visited.insert({listing->device, listing->inode});
+            m_outcome.skipped += listing->skipped;
         }
-        if (m_visited.contains({listing->device, listing->inode}))
-            continue;
-        m_visited.insert({listing->device, listing->inode});
-        m_outcome.skipped += listing->skipped;
 
         const QString key = m_session.keys().GetNextKey(m_ctx, m_session.tree());
         if (key.isEmpty() || !m_session.tree().appendNode(run.key, key, sub).isValid()) {
             report(kSubfolderError, Error::invalidArgument());
-            return children;
+            return {};
         }
         ++m_outcome.categories;
-        if (!insertFiles(PathText::withTrailingSeparator(subPath), listing->files, key, 1, insertTime,
-                         kSubfolderError)) {
-            m_stopped = true;
-            return children;
+        if (!listing) {
+            // A folder that cannot be read keeps its place in the tree, empty; its siblings are walked on.
+            if (!m_readFailure)
+                m_readFailure = listing.error();
+            m_outcome.unread.append(subPath);
+        } else if (!insertFiles(FolderItems{key,
+                                            PathText::withTrailingSeparator(subPath),
+                                            listing->files,
+                                            1,
+                                            insertTime,
+                                            {},
+                                            false})) {
+            // The run ends here: no further sibling, and nothing below the ones it added.
+            return {};
+        } else {
+            children.push_back(Run{subPath, key, std::move(listing.value().folders), branch});
         }
         m_session.panels().setText(StatusPanels::CategoryPath, QStringLiteral("Add Node -> ") + subPath);
-        children.push_back(Run{subPath, key, std::move(listing.value().folders), branch});
         if (busy != nullptr) {
             busy->setValue(branch - 1);
             busy->processEvents();
@@ -204,35 +225,121 @@ std::vector<FolderImport::Run> FolderImport::importSubfolders(const Run& run)
     return children;
 }
 
-bool FolderImport::insertFiles(const QString& folder, const QStringList& files, const QString& key,
-                               qint64 first, const QString& insertTime, const char* errorTitle)
+bool FolderImport::insertFiles(FolderItems items)
 {
-    qint64 next = first;
-    for (const QString& file : files) {
-        Result<qint64> number = m_numbers->take(key, next);
-        if (!number) {
-            report(errorTitle, number.error());
-            return false;
-        }
-        next = ItemRecords::numberAfter(number.value());
-        const ItemRecord record = ItemRecords::MakeItemRecord(key, number.value(), folder + file, insertTime);
-        if (Status inserted = ItemRecords::InsertItem(*m_catalog, record); !inserted) {
-            report(errorTitle, inserted.error());
-            return false;
-        }
-        ++m_outcome.items;
-        if (++m_rowsInBatch >= kRowsPerCommit) {
-            // Commit as the rows come, so that what was done stays even when the program is killed.
-            if (Status committed = m_batch->commit(); !committed) {
-                report(errorTitle, committed.error());
-                return false;
+    qint64 next = items.first;
+    qint64 rows = 0;
+    for (const QString& file : std::as_const(items.files)) {
+        Status inserted;
+        if (!items.again) {
+            Result<qint64> number = m_numbers->take(items.key, next);
+            if (number) {
+                items.numbers.append(number.value());
+                next = ItemRecords::numberAfter(number.value());
+            } else {
+                inserted = number.error();
             }
-            m_batch.reset();
-            m_batch.emplace(*m_catalog);
-            m_rowsInBatch = 0;
         }
+        if (inserted) {
+            inserted = ItemRecords::InsertItem(
+                *m_catalog, ItemRecords::MakeItemRecord(items.key, items.numbers.at(rows),
+                                                        items.folder + file, items.insertTime));
+        }
+        if (!inserted) {
+            writeFailed(inserted.error(), items, rows);
+            return false;
+        }
+        ++rows;
+        ++m_outcome.items;
     }
-    return true;
+    if (rows == 0)
+        return true;
+    const QString key = items.key;
+    m_rowsInBatch += rows;
+    m_uncommitted.push_back(std::move(items));
+    // Commits fall between folders, so that a folder's items are either all in the file or all open.
+    if (m_commitEachFolder || m_rowsInBatch >= kRowsPerCommit)
+        commit();
+    return m_session.tree().containsKey(key);
+}
+
+void FolderImport::commit()
+{
+    Status committed = m_batch->commit();
+    m_batch.reset();
+    m_batch.emplace(*m_catalog);
+    std::vector<FolderItems> open = std::exchange(m_uncommitted, {});
+    m_rowsInBatch = 0;
+    if (!committed) {
+        if (!m_writeFailure)
+            m_writeFailure = committed.error();
+        writeAgain(std::move(open));
+    }
+}
+
+void FolderImport::writeFailed(const Error& error, FolderItems& items, qint64 rows)
+{
+    if (!m_writeFailure)
+        m_writeFailure = error;
+    m_outcome.items -= rows;
+    m_outcome.notInserted += items.files.size();
+    // The transaction may stand with the folder's first items in it; they go with their category.
+    if (!m_catalog->batchLost() && rows > 0 && !m_catalog->deleteCategoryItems(items.key) &&
+        !m_catalog->batchLost()) {
+        // They would not go: they stay, and their category with them, to be committed with the rest.
+        m_outcome.items += rows;
+        m_outcome.notInserted -= rows;
+        items.files = items.files.mid(0, rows);
+        m_rowsInBatch += rows;
+        m_uncommitted.push_back(items);
+        return;
+    }
+    removeCategory(items.key, items.folder);
+    if (m_catalog->batchLost()) {
+        m_batch.reset();
+        m_batch.emplace(*m_catalog);
+        std::vector<FolderItems> lost = std::exchange(m_uncommitted, {});
+        m_rowsInBatch = 0;
+        writeAgain(std::move(lost));
+    }
+}
+
+void FolderImport::writeAgain(std::vector<FolderItems> lost)
+{
+    // From here on a full disk costs one folder at a time.
+    m_commitEachFolder = true;
+    for (FolderItems& items : lost) {
+        m_outcome.items -= items.files.size();
+        if (items.again || !m_session.tree().containsKey(items.key)) {
+            m_outcome.notInserted += items.files.size();
+            removeCategory(items.key, items.folder);
+            continue;
+        }
+        items.again = true;
+        (void)insertFiles(std::move(items));
+    }
+}
+
+void FolderImport::removeCategory(const QString& key, const QString& folder)
+{
+    CategoryTreeModel& tree = m_session.tree();
+    const QModelIndex node = tree.indexOfKey(key);
+    // Below a category removed before, it went with it.
+    if (!node.isValid())
+        return;
+    int nodes = 0;
+    std::vector<QModelIndex> below{node};
+    while (!below.empty()) {
+        const QModelIndex at = below.back();
+        below.pop_back();
+        ++nodes;
+        for (int row = 0; row < tree.rowCount(at); ++row)
+            below.push_back(tree.index(row, 0, at));
+    }
+    m_outcome.categories -= nodes;
+    const QString path = PathText::withTrailingSeparator(folder).chopped(1);
+    m_outcome.leftOut.append(path.isEmpty() ? QString(PathText::separator()) : path);
+    (void)tree.removeNode(node);
 }
 
 void FolderImport::report(const char* title, const Error& error)
@@ -244,9 +351,35 @@ void FolderImport::report(const char* title, const Error& error)
                                     MessageBox::OkOnly | MessageBox::Information, QString::fromLatin1(title));
 }
 
-void FolderImport::finishMessage()
+void FolderImport::finishMessage(bool walked)
 {
-    if (m_outcome.canceled)
+    const auto firstPaths = [](const QStringList& paths) {
+        QString named;
+        for (const QString& path : paths.mid(0, kPathsNamed))
+            named += u'\n' + QDir::toNativeSeparators(path);
+        return named;
+    };
+    const int warning = MessageBox::OkOnly | MessageBox::Exclamation;
+    if (m_writeFailure) {
+        (void)Messages::showWith(
+            m_ctx, kMessageNotWritten,
+            QStringLiteral("The items could not be written into %1: %2 (%3). %4 file(s) went in, %5 did not. "
+                           "%6 folder(s) were left out, the first of them:%7"),
+            warning, QDir::toNativeSeparators(m_session.ConnString()),
+            m_writeFailure->descriptionBeside(m_session.ConnString()),
+            QString::number(m_writeFailure->number()), QString::number(m_outcome.items),
+            QString::number(m_outcome.notInserted), QString::number(m_outcome.leftOut.size()),
+            firstPaths(m_outcome.leftOut));
+    }
+    if (m_readFailure) {
+        (void)Messages::showWith(
+            m_ctx, kMessageNotRead,
+            QStringLiteral("%1 folder(s) could not be read (%2), and their categories are empty. The first "
+                           "of them:%3"),
+            warning, QString::number(m_outcome.unread.size()), m_readFailure->cause(),
+            firstPaths(m_outcome.unread));
+    }
+    if (!walked || m_outcome.canceled)
         return;
     if (m_outcome.skipped == 0) {
         Messages::show(m_ctx, kMessageFinished, QStringLiteral("Operation Finished!"),

@@ -1,7 +1,6 @@
 #include "items/ItemDrops.h"
 
 #include "items/ItemRecords.h"
-#include "localisation/Messages.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
@@ -20,16 +19,6 @@ void report(const AppContext& ctx, const Error& error)
                                       MessageBox::OkOnly | MessageBox::Information, ctx.ProductName);
 }
 
-void reportSkipped(const AppContext& ctx, const Result<FileImport::Outcome>& outcome)
-{
-    if (!outcome)
-        report(ctx, outcome.error());
-    else if (outcome.value().skipped > 0)
-        (void)Messages::showCount(ctx, 44,
-                                  QStringLiteral("%1 file(s) were skipped: their names cannot be stored."),
-                                  outcome.value().skipped, MessageBox::OkOnly | MessageBox::Exclamation);
-}
-
 } // namespace
 
 QString ItemDrops::failureText(const Error& error)
@@ -44,7 +33,7 @@ void ItemDrops::dropOnList(const AppContext& ctx, CatalogSession& session, const
     FileImport::Batch batch{session.panels().currentCategory()};
     batch.skipFolders = true;
     batch.skipEmptyAlias = true;
-    reportSkipped(ctx, FileImport::insertFiles(ctx, session, paths, batch));
+    FileImport::reportOutcome(ctx, session, FileImport::insertFiles(ctx, session, paths, batch));
 }
 
 void ItemDrops::dropOnCategory(const AppContext& ctx, CatalogSession& session, const QStringList& paths,
@@ -54,7 +43,7 @@ void ItemDrops::dropOnCategory(const AppContext& ctx, CatalogSession& session, c
     // The list is not refreshed, also when it shows that category: the next listing shows the new items.
     batch.appendRows = false;
     batch.skipFolders = true;
-    reportSkipped(ctx, FileImport::insertFiles(ctx, session, paths, batch));
+    FileImport::reportOutcome(ctx, session, FileImport::insertFiles(ctx, session, paths, batch));
 }
 
 void ItemDrops::moveToCategory(const AppContext& ctx, CatalogSession& session, const QStringList& fileIndexes,
@@ -71,16 +60,17 @@ void ItemDrops::moveToCategory(const AppContext& ctx, CatalogSession& session, c
             return;
         }
         CatalogBatch batch(catalog.value());
+        Status failure;
         for (const QString& fileIndex : fileIndexes) {
-            if (Status moved = catalog.value().moveItem(fileIndex, categoryKey); !moved) {
-                report(ctx, moved.error());
+            failure = catalog.value().moveItem(fileIndex, categoryKey);
+            if (!failure)
                 break;
-            }
         }
-        if (Status committed = batch.commit(); !committed)
-            report(ctx, committed.error());
+        // A statement that cost the transaction fails the commit too: the first failure is the one to tell.
+        if (Status committed = batch.commit(); !failure || !committed)
+            report(ctx, !failure ? failure.error() : committed.error());
     }
-    // The list shows its category again, without the items that left it.
+    // The list shows its category again as the catalog holds it, without the items that left it.
     (void)ItemRecords::SelectDatas(ctx, session, shown);
 }
 

@@ -13,7 +13,9 @@ class CatalogSession;
 
 // What a drop does with files and with the list's own rows: files dropped on the list become items of the
 // current category, files dropped on a category items of that category, rows dropped on a category move
-// their items there. Every failure ends the drop with "Error Description: "; what was done before it stays.
+// their items there. A failure ends the drop: a file drop says what could not be written and how many files
+// went in (FileImport::reportOutcome), a move says "Error Description: " and the list shows again what the
+// catalog holds.
 class ItemDrops
 {
 public:

@@ -14,8 +14,10 @@ public:
     // at `selectedFilter` (0-based) chosen.
     virtual QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters,
                                   int selectedFilter) = 0;
-    // One chosen file, or empty text when the user cancelled.
-    virtual QString openFile(const QString& title, const QString& folder, const QStringList& filters) = 0;
+    // One chosen file, or empty text when the user cancelled; the dialog lets only one file be chosen and
+    // opens with the filter at `selectedFilter` (0-based) chosen.
+    virtual QString openFile(const QString& title, const QString& folder, const QStringList& filters,
+                             int selectedFilter) = 0;
 };
 
 } // namespace quillnest

@@ -10,8 +10,10 @@ class CatalogDatabase;
 // import, the tree save, a category delete) is then one write to disk instead of one per statement.
 //
 // The end of the batch commits, also after a failed statement, so what ran before a failure stays in
-// effect exactly as without the batch. A batch inside another, or a second one beside it, joins the
-// transaction that is open; the last one to end commits. When the transaction cannot begin, the
+// effect exactly as without the batch; except after a full disk, an I/O error or a lack of memory, when
+// SQLite has rolled back the whole transaction (CatalogDatabase::batchLost) and the commit fails with that
+// error: then nothing of the batch is in the file. A batch inside another, or a second one beside it,
+// joins the transaction that is open; the last one to end commits. When the transaction cannot begin, the
 // statements take effect one by one, as without a batch.
 class CatalogBatch
 {

@@ -368,14 +368,26 @@ Result<CatalogDatabase> CatalogDatabase::open(const QString& path, Durability du
 
 void CatalogDatabase::enterBatch()
 {
-    if (m_batchDepth++ == 0)
+    if (m_batchDepth++ == 0) {
+        m_lostBy.reset();
         m_inTransaction = m_connection.isOpen() && m_connection.execute("BEGIN").ok();
+    }
+}
+
+bool CatalogDatabase::batchLost() const
+{
+    return m_inTransaction && m_connection.isOpen() && sqlite3_get_autocommit(m_connection.handle()) != 0;
 }
 
 Status CatalogDatabase::leaveBatch()
 {
     if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_inTransaction)
         return {};
+    if (batchLost()) {
+        // A COMMIT now would only say that no transaction is open; what the batch lost it to says more.
+        m_inTransaction = false;
+        return m_lostBy.value_or(Error(SQLITE_ABORT, QStringLiteral("The transaction was rolled back")));
+    }
     m_inTransaction = false;
     if (!m_connection.isOpen())
         return {};
@@ -451,6 +463,8 @@ Status CatalogDatabase::runWith(Operation operation, std::initializer_list<QStri
     }
     Status done = query.value()->run();
     query.value()->reset();
+    if (!done && !m_lostBy && batchLost())
+        m_lostBy = done.error();
     return done;
 }
 

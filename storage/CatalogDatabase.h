@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace quillnest {
 
@@ -22,7 +23,8 @@ struct CatalogDatabaseTestAccess;
 //
 // Each statement takes effect on its own, unless a CatalogBatch is alive: then the statements run in one
 // transaction that the batch commits, also after a failed statement, so what ran before a failure stays in
-// effect exactly as without the batch, only much faster.
+// effect exactly as without the batch, only much faster; unless SQLite gave up the transaction with the
+// failure (batchLost).
 class CatalogDatabase
 {
 public:
@@ -62,6 +64,11 @@ public:
     // A statement refused by a constraint (a key held already): only that statement is undone, and the
     // transaction it ran in stays open.
     static bool isConstraintFailure(const Error& error);
+
+    // Whether SQLite gave up the open batch's transaction: after a full disk, an I/O error or a lack of
+    // memory it rolls back the whole of it, so nothing the batch ran before is in the file, and the batch's
+    // commit fails with the error that cost it. False outside a batch.
+    bool batchLost() const;
 
     CatalogDatabase(CatalogDatabase&&) noexcept;
     CatalogDatabase& operator=(CatalogDatabase&&) noexcept;
@@ -148,6 +155,8 @@ private:
     std::unique_ptr<std::array<SqliteStatement, OperationCount>> m_statements;
     int m_batchDepth = 0;
     bool m_inTransaction = false;
+    // The failure after which SQLite had rolled back the batch's transaction.
+    std::optional<Error> m_lostBy;
 };
 
 } // namespace quillnest

@@ -26,10 +26,12 @@ QStringList QtFileDialog::openFiles(const QString& title, const QString& folder,
     return chosen;
 }
 
-QString QtFileDialog::openFile(const QString& title, const QString& folder, const QStringList& filters)
+QString QtFileDialog::openFile(const QString& title, const QString& folder, const QStringList& filters,
+                               int selectedFilter)
 {
+    QString selected = filters.value(selectedFilter).simplified();
     return QDir::toNativeSeparators(
-        QFileDialog::getOpenFileName(m_parent, title, folder, filters.join(QStringLiteral(";;"))));
+        QFileDialog::getOpenFileName(m_parent, title, folder, filters.join(QStringLiteral(";;")), &selected));
 }
 
 } // namespace quillnest

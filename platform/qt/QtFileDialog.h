@@ -17,7 +17,8 @@ public:
     void setParentWidget(QWidget* parent);
     QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters,
                           int selectedFilter) override;
-    QString openFile(const QString& title, const QString& folder, const QStringList& filters) override;
+    QString openFile(const QString& title, const QString& folder, const QStringList& filters,
+                     int selectedFilter) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -1,3 +1,4 @@
+#include "BusyCatalogReader.h"
 #include "CatalogFixture.h"
 #include "SqliteProbe.h"
 #include "commands/CategoryChange.h"
@@ -169,6 +170,23 @@ private slots:
                  (QStringList{QStringLiteral("1#K1_"), QStringLiteral("2#K1_"), QStringLiteral("3#K1_"),
                               QStringLiteral("6#K1_")}));
         QCOMPARE(session().DataSaved(), false);
+    }
+
+    // The updates ran, but their commit found the catalog busy: nothing moved, so every row stays listed.
+    void aFailedCommitLeavesEveryRowWhereItWas()
+    {
+        session().setCurrentItem(QStringLiteral("3#K1_"));
+        Status status;
+        {
+            test::BusyCatalogReader reader(session().ConnString());
+            QVERIFY(reader.isHolding());
+            status = CategoryChange::moveRows(session(), {0, 2, 4}, kTarget);
+        }
+        QVERIFY(!status);
+        QCOMPARE(session().items().items(), m_items);
+        QCOMPARE(stored(kSource), m_items);
+        QVERIFY(stored(kTarget).isEmpty());
+        QCOMPARE(session().CurrentItem(), QStringLiteral("3#K1_"));
     }
 
     void aCatalogThatDoesNotOpenChangesNothing()

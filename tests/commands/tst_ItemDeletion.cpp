@@ -1,3 +1,4 @@
+#include "BusyCatalogReader.h"
 #include "CatalogFixture.h"
 #include "EnvironmentOverride.h"
 #include "SqliteProbe.h"
@@ -314,7 +315,9 @@ private slots:
 
         QCOMPARE(m_fakes->messageBox.shown().size(), 3);
         const QString failure = m_fakes->messageBox.last().text;
-        QVERIFY2(failure.startsWith(QStringLiteral("Error Description: ")) && failure.contains(u"refused"),
+        QVERIFY2(failure.startsWith(QStringLiteral("The items could not be deleted from %1: refused (")
+                                        .arg(m_session->ConnString())) &&
+                     failure.endsWith(QStringLiteral("). 1 item(s) were deleted, 2 were not.")),
                  qPrintable(failure));
         QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Exclamation));
         verifyRemaining({0, 1, 2, 3});
@@ -324,6 +327,27 @@ private slots:
         QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("4 Objects"));
         QCOMPARE(m_session->CurrentItem(), QString());
         QVERIFY(!m_session->commandsHeld());
+    }
+
+    // The deletes ran, but their commit found the catalog busy: none of them is in the file, so every row
+    // stays listed.
+    void aFailedCommitKeepsEveryRow()
+    {
+        catalogue(5, false);
+        m_fakes->messageBox.expect(MessageBox::Yes);
+        m_fakes->messageBox.expect(MessageBox::No);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        {
+            test::BusyCatalogReader reader(m_session->ConnString());
+            QVERIFY(reader.isHolding());
+            QVERIFY(ItemDeletion::Delete(m_fixture->ctx, *m_session, {1, 2, 4}));
+        }
+        QCOMPARE(m_fakes->messageBox.shown().size(), 3);
+        QVERIFY2(
+            m_fakes->messageBox.last().text.endsWith(QStringLiteral("0 item(s) were deleted, 3 were not.")),
+            qPrintable(m_fakes->messageBox.last().text));
+        verifyRemaining({0, 1, 2, 3, 4});
+        QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("5 Objects"));
     }
 
     void catalogThatCannotOpenChangesNothing()
@@ -337,7 +361,10 @@ private slots:
 
         QVERIFY(ItemDeletion::Delete(m_fixture->ctx, *m_session, {0, 1, 2}));
 
-        QVERIFY(m_fakes->messageBox.last().text.endsWith(QStringLiteral("(-2147467259)")));
+        QVERIFY(m_fakes->messageBox.last().text.startsWith(
+            QStringLiteral("The items could not be deleted from %1: ").arg(m_session->ConnString())));
+        QVERIFY(
+            m_fakes->messageBox.last().text.endsWith(QStringLiteral("0 item(s) were deleted, 3 were not.")));
         QCOMPARE(m_session->items().items(), m_items);
         for (int n = 0; n < 3; ++n)
             QVERIFY(QFileInfo::exists(workFile(n)));

@@ -1,6 +1,8 @@
 #include "CatalogFixture.h"
+#include "FifoWatchdog.h"
 #include "SqliteProbe.h"
 #include "TestFiles.h"
+#include "WithoutReadRight.h"
 #include "commands/ItemProperties.h"
 #include "fileinfo/FileInfoText.h"
 #include "fileinfo/MachineReachability.h"
@@ -8,6 +10,10 @@
 
 #include <QDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace quillnest;
 using namespace Qt::StringLiterals;
@@ -93,29 +99,52 @@ private slots:
     {
         QTest::addColumn<QString>("path");       // "<dir>" stands for the test's folder
         QTest::addColumn<int>("machineAnswers"); // -1: no ping
-        QTest::addColumn<bool>("found");
-        QTest::newRow("a file there") << u"<dir>/there.bin"_s << -1 << true;
-        QTest::newRow("a deleted file") << u"<dir>/deleted.bin"_s << -1 << false;
-        QTest::newRow("a machine that does not answer") << u"//nas/share/there.bin"_s << 0 << false;
-        QTest::newRow("a network path without a machine") << u"//nas"_s << -1 << false;
+        QTest::addColumn<QString>("expected");   // empty: "File Not Found!"
+        const QString there = FileInfoText::sizeText(1500, QLocale());
+        const QString nothing = FileInfoText::sizeText(0, QLocale());
+        QTest::newRow("a file there") << u"<dir>/there.bin"_s << -1 << there;
+        QTest::newRow("a deleted file") << u"<dir>/deleted.bin"_s << -1 << QString();
+        QTest::newRow("a folder") << u"<dir>"_s << -1 << nothing;
+        // Opening the pipe, as the size box once did, froze the whole program until a writer came.
+        QTest::newRow("a named pipe") << u"<dir>/pipe"_s << -1 << nothing;
+        QTest::newRow("a machine that does not answer") << u"//nas/share/there.bin"_s << 0 << QString();
+        QTest::newRow("a network path without a machine") << u"//nas"_s << -1 << QString();
     }
 
     void theSizeBox()
     {
         QFETCH(QString, path);
         QFETCH(int, machineAnswers);
-        QFETCH(bool, found);
+        QFETCH(QString, expected);
         path.replace(u"<dir>"_s, m_fixture->dir.path());
         test::writeBytes(m_fixture->dir.filePath(u"there.bin"_s), QByteArray(1500, 'x'));
+        const QString pipe = m_fixture->dir.filePath(u"pipe"_s);
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+#endif
         if (machineAnswers >= 0)
             m_fixture->fakes.ping.expect(u"nas"_s, machineAnswers == 1);
         MachineReachability machines(m_fixture->fakes.ping, m_fixture->fakes.clock);
 
+        test::FifoWatchdog watchdog(pipe);
         const QString text = ItemProperties::sizeTextOf(path, machines);
+        QVERIFY2(!watchdog.release(), "the size box opened the pipe");
 
-        QCOMPARE(text, found ? FileInfoText::GetFileSizeText(path) : ItemProperties::fileNotFoundText());
-        if (found)
-            QCOMPARE(text, FileInfoText::sizeText(1500, QLocale()));
+        QCOMPARE(text, expected.isEmpty() ? ItemProperties::fileNotFoundText() : expected);
+    }
+
+    void theSizeBoxOfAFileThatCannotBeRead()
+    {
+        const QString locked = m_fixture->dir.filePath(u"locked.bin"_s);
+        test::writeBytes(locked, QByteArray(1500, 'x'));
+        MachineReachability machines(m_fixture->fakes.ping, m_fixture->fakes.clock);
+        test::WithoutReadRight noRead(locked);
+        const bool sized = noRead.run([&] {
+            return ItemProperties::sizeTextOf(locked, machines) == FileInfoText::sizeText(1500, QLocale());
+        });
+        if (noRead.skippable())
+            QSKIP("no place here where a file cannot be read");
+        QVERIFY(sized);
     }
 
     void theBrowseFilters()

@@ -1,3 +1,5 @@
+#include "FifoWatchdog.h"
+#include "WithoutReadRight.h"
 #include "fileinfo/FileInfoText.h"
 
 #include <QFile>
@@ -5,7 +7,12 @@
 #include <QTest>
 #include <QTimeZone>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using quillnest::FileInfoText;
+using quillnest::FileProbe;
 
 namespace {
 
@@ -105,7 +112,7 @@ private slots:
             QVERIFY(writeFile(path, "x"));
         if (readOnly)
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        const quint32 actual = FileInfoText::attributeBitsOf(QFileInfo(path));
+        const quint32 actual = FileInfoText::attributeBitsOf(path, FileProbe::look(path));
         if (readOnly)
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(actual, bits);
@@ -114,11 +121,15 @@ private slots:
     void attributeBitsOfOtherThings()
     {
         QTemporaryDir dir;
-        QCOMPARE(FileInfoText::attributeBitsOf(QFileInfo(dir.filePath(QStringLiteral("missing")))), 0u);
-        const QFileInfo device(QStringLiteral("/dev/null"));
-        if (!device.exists())
+        const QString missing = dir.filePath(QStringLiteral("missing"));
+        QCOMPARE(FileInfoText::attributeBitsOf(missing, FileProbe::look(missing)), 0u);
+        const QString unknown = dir.filePath(QStringLiteral("missing/x"));
+        QCOMPARE(FileInfoText::attributeBitsOf(unknown, FileProbe::look(unknown)), 0u);
+        const QString device = QStringLiteral("/dev/null");
+        if (!FileProbe::exists(device))
             QSKIP("no /dev/null here");
-        QCOMPARE(FileInfoText::attributeBitsOf(device) & (FileInfoText::SystemBit | FileInfoText::ArchiveBit),
+        QCOMPARE(FileInfoText::attributeBitsOf(device, FileProbe::look(device)) &
+                     (FileInfoText::SystemBit | FileInfoText::ArchiveBit),
                  quint32(FileInfoText::SystemBit));
     }
 
@@ -188,21 +199,34 @@ private slots:
         QCOMPARE(FileInfoText::GetFileSizeText(dir.path(), english), zero);
     }
 
+    // The size comes from the entry: a file this user may not open has its real size.
     void fileSizeTextOfUnreadableFile()
     {
         QTemporaryDir dir;
-        const QString zero = QStringLiteral("000 Bytes( Bytes)");
         const QString locked = dir.filePath(QStringLiteral("locked.bin"));
         QVERIFY(writeFile(locked, QByteArray(2048, 'z')));
-        QVERIFY(QFile::setPermissions(locked, QFile::Permissions()));
-        QFile probe(locked);
-        const bool stillReadable = probe.open(QIODevice::ReadOnly);
-        probe.close();
-        const QString text = FileInfoText::GetFileSizeText(locked, english);
-        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
-        if (stillReadable)
-            QSKIP("permission bits do not stop this user from reading");
-        QCOMPARE(text, zero);
+        quillnest::test::WithoutReadRight noRead(locked);
+        const bool sized = noRead.run(
+            [&locked] { return FileInfoText::GetFileSizeText(locked, english) == u"2.00 KB (2,048 Bytes)"; });
+        if (noRead.skippable())
+            QSKIP("no place here where a file cannot be read");
+        QVERIFY(sized);
+    }
+
+    // A named pipe has no size, and opening it would wait for a writer: the text comes at once.
+    void fileSizeTextOfNamedPipe()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        quillnest::test::FifoWatchdog watchdog(pipe);
+        const QString text = FileInfoText::GetFileSizeText(pipe, english);
+        QVERIFY2(!watchdog.release(), "the size was read by opening the pipe");
+        QCOMPARE(text, QStringLiteral("000 Bytes( Bytes)"));
+#else
+        QSKIP("no named pipes here");
+#endif
     }
 
     void fileTimeConversion_data()

@@ -1,5 +1,9 @@
 #include "CatalogFixture.h"
+#include "SmallCatalogDisk.h"
+#include "SqliteProbe.h"
 #include "items/FileImport.h"
+#include "items/ItemDrops.h"
+#include "items/ItemListModel.h"
 #include "items/ItemRecords.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
@@ -163,7 +167,82 @@ private slots:
         QVERIFY(!m_session->DataSaved());
     }
 
-    void aFailingCatalogEndsTheImportSilently()
+    // 20,000 files in one batch do not fit: what the list shows and what the user hears is what the catalog
+    // took, on every path a batch of files comes in by.
+    void aFullDiskLeavesTheListAsTheCatalogHoldsIt_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("the file dialog") << QStringLiteral("dialog");
+        QTest::newRow("a drop on the list") << QStringLiteral("list");
+        QTest::newRow("a drop on the category") << QStringLiteral("category");
+    }
+
+    void aFullDiskLeavesTheListAsTheCatalogHoldsIt()
+    {
+        QFETCH(QString, path);
+        test::SmallCatalogDisk disk(m_fixture->dir.filePath(QStringLiteral("disk")), *m_session);
+        if (!disk.isMounted())
+            QSKIP("a small tmpfs cannot be mounted here (needs root)");
+        m_session->panels().setText(StatusPanels::CategoryKey, kKey);
+        m_session->items().setItems({}, kKey);
+        constexpr int kFiles = 20000;
+        QStringList many;
+        many.reserve(kFiles);
+        for (int n = 0; n < kFiles; ++n)
+            many << QStringLiteral("/srv/archive/scans of the year/box %1/page %2 of the scanned letters.tif")
+                        .arg(n / 100)
+                        .arg(n);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        if (path == QLatin1String("dialog")) {
+            m_fakes->fileDialog.expect(many);
+            FileImport::importFromDialog(*m_ctx, *m_session);
+        } else if (path == QLatin1String("list")) {
+            ItemDrops::dropOnList(*m_ctx, *m_session, many);
+        } else {
+            ItemDrops::dropOnCategory(*m_ctx, *m_session, many, kKey);
+        }
+
+        const QSet<QString> stored = test::catalogIds(m_session->ConnString());
+        QVERIFY2(!stored.isEmpty() && stored.size() < kFiles, qPrintable(QString::number(stored.size())));
+        QSet<QString> listed;
+        for (const ItemRecord& row : m_session->items().items())
+            listed.insert(row.FileIndex);
+        QCOMPARE(listed, path == QLatin1String("category") ? QSet<QString>() : stored);
+        if (path != QLatin1String("category"))
+            QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount),
+                     QStringLiteral("%1 Objects").arg(stored.size()));
+        QCOMPARE(m_fakes->messageBox.shown().size(), 1);
+        const QString told = m_fakes->messageBox.last().text;
+        QVERIFY2(told.startsWith(
+                     QStringLiteral("The items could not be written into %1: ").arg(m_session->ConnString())),
+                 qPrintable(told));
+        QVERIFY2(told.endsWith(QStringLiteral("%1 file(s) went in, %2 did not.")
+                                   .arg(stored.size())
+                                   .arg(kFiles - stored.size())),
+                 qPrintable(told));
+        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Exclamation));
+        QVERIFY(!m_session->DataSaved());
+    }
+
+    // A refused row, with the transaction still open, keeps the rows before it in the catalog and in the
+    // list; the rest stay out.
+    void aRefusedFileKeepsTheFilesBeforeIt()
+    {
+        m_session->panels().setText(StatusPanels::CategoryKey, kKey);
+        m_session->items().setItems({}, kKey);
+        QVERIFY(test::refuseInsertInCatalog(m_session->ConnString(), "%c.txt"));
+        const QStringList chosen{file(QStringLiteral("a.txt")), file(QStringLiteral("b.txt")),
+                                 file(QStringLiteral("c.txt")), file(QStringLiteral("d.txt"))};
+        const FileImport::Outcome outcome = FileImport::importFiles(*m_ctx, *m_session, chosen);
+        QVERIFY(outcome.failure.has_value());
+        QCOMPARE(outcome.inserted, 2);
+        QCOMPARE(outcome.notInserted, 2);
+        QCOMPARE(outcome.done, 2);
+        QCOMPARE(m_session->items().rowCount(), 2);
+        QCOMPARE(open().itemIdsOfCategory(kKey).value().size(), 2);
+    }
+
+    void aCatalogThatDoesNotOpenIsNamed()
     {
         m_session->panels().setText(StatusPanels::CategoryKey, kKey);
         QFile::remove(m_session->ConnString());
@@ -172,8 +251,12 @@ private slots:
         text.write("no catalog");
         text.close();
         m_fakes->fileDialog.expect({file(QStringLiteral("a.txt"))});
+        m_fakes->messageBox.expect(MessageBox::Ok);
         FileImport::importFromDialog(*m_ctx, *m_session);
-        QVERIFY(m_fakes->messageBox.shown().isEmpty());
+        // The catalog is named; the reason is SQLite's.
+        QVERIFY(m_fakes->messageBox.last().text.startsWith(
+            QStringLiteral("The items could not be written into %1: ").arg(m_session->ConnString())));
+        QVERIFY(m_fakes->messageBox.last().text.endsWith(QStringLiteral("0 file(s) went in, 1 did not.")));
         QCOMPARE(m_session->items().rowCount(), 0);
     }
 };

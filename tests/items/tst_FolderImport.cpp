@@ -1,5 +1,8 @@
 #include "CatalogFixture.h"
+#include "ForkedChild.h"
 #include "HeldChanges.h"
+#include "SmallCatalogDisk.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/FolderImport.h"
@@ -80,6 +83,39 @@ private:
         return lines;
     }
 
+    // The folder a category of the import stands for, from the names of the categories above it.
+    QString folderOf(const QModelIndex& node) const
+    {
+        QStringList names;
+        for (QModelIndex at = node; at.parent().isValid(); at = at.parent())
+            names.prepend(m_session->tree().textOf(at));
+        names.prepend(root());
+        return names.join(u'/');
+    }
+
+    // What a failure must leave: each category holds exactly its folder's files, or stands for a folder
+    // that could not be read, and the catalog holds no row outside them.
+    void verifyEveryCategoryHoldsItsFolder(const QStringList& unread = {})
+    {
+        qint64 rows = 0;
+        for (const QModelIndex& node : m_session->tree().nodesInCollectionOrder()) {
+            const QString folder = folderOf(node);
+            QStringList held;
+            for (const ItemRecord& item : itemsOf(m_session->tree().keyOf(node)))
+                held.append(item.LocalFile);
+            rows += held.size();
+            QStringList files;
+            if (!unread.contains(folder)) {
+                for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+                    files.append(folder + u'/' + name);
+            }
+            held.sort();
+            files.sort();
+            QVERIFY2(held == files, qPrintable(folder));
+        }
+        QCOMPARE(qint64(test::catalogIds(m_session->ConnString()).size()), rows);
+    }
+
     // Three levels below the chosen folder, with names that sort differently by case.
     void buildTree()
     {
@@ -95,8 +131,17 @@ private:
         makeFile(QStringLiteral("sub1/sub1a/deep.txt"));
         makeFile(QStringLiteral("sub1/sub1a/ddd/z"));
         makeFile(QStringLiteral("Sub2/y.tar.gz"));
-        // A link back up the tree, a link to a file, a dangling link and a pipe.
+        // Both sibling folders have sub-folders: the walk finishes the first branch before the second.
+        makeFolder(QStringLiteral("Sub2/s2a"));
+        makeFile(QStringLiteral("Sub2/s2a/w.txt"));
+        // A link back up the tree, a link to a folder outside it, a link to a file, a dangling link and a
+        // pipe.
         QVERIFY(QFile::link(root(), root() + QStringLiteral("/sub1/up")));
+        const QString outside = m_files->path() + QStringLiteral("/outside");
+        QVERIFY(QDir().mkpath(outside + QStringLiteral("/farther")));
+        test::writeBytes(outside + QStringLiteral("/far.txt"), "far");
+        test::writeBytes(outside + QStringLiteral("/farther/farthest.txt"), "farthest");
+        QVERIFY(QFile::link(outside, root() + QStringLiteral("/elsewhere")));
         QVERIFY(QFile::link(root() + QStringLiteral("/a.txt"), root() + QStringLiteral("/filelink")));
         QVERIFY(QFile::link(root() + QStringLiteral("/gone"), root() + QStringLiteral("/dangling")));
         QCOMPARE(mkfifo(QFile::encodeName(root() + QStringLiteral("/pipe")).constData(), 0600), 0);
@@ -108,6 +153,7 @@ private:
         QStringLiteral("root > Sub2: y.tar.gz#1"),
         QStringLiteral("sub1 > sub1a: deep.txt#1"),
         QStringLiteral("sub1a > ddd: z#1"),
+        QStringLiteral("Sub2 > s2a: w.txt#1"),
     };
 
 private slots:
@@ -133,7 +179,7 @@ private slots:
     void threeLevelsInTheWalksOrder()
     {
         buildTree();
-        scriptKeys(5);
+        scriptKeys(6);
         m_fakes->folderChooser.expect(root());
         m_fakes->messageBox.expect(MessageBox::Ok);
         m_session->panels().setText(StatusPanels::CategoryPath, QStringLiteral("Category : before"));
@@ -146,15 +192,16 @@ private slots:
         const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).AddDirectory(QModelIndex());
 
         QCOMPARE(collection(), kExpectedTree);
-        QCOMPARE(outcome.categories, 5);
-        QCOMPARE(outcome.items, qint64(8));
+        QCOMPARE(outcome.categories, 6);
+        QCOMPARE(outcome.items, qint64(9));
         QVERIFY(!outcome.canceled);
         QCOMPARE(test::heldChanges(holds), (QList<bool>{true, false}));
         QCOMPARE(panelDuringWalk,
                  (QStringList{QStringLiteral("Add Node -> ") + root() + QStringLiteral("/sub1"),
                               QStringLiteral("Add Node -> ") + root() + QStringLiteral("/Sub2"),
                               QStringLiteral("Add Node -> ") + root() + QStringLiteral("/sub1/sub1a"),
-                              QStringLiteral("Add Node -> ") + root() + QStringLiteral("/sub1/sub1a/ddd")}));
+                              QStringLiteral("Add Node -> ") + root() + QStringLiteral("/sub1/sub1a/ddd"),
+                              QStringLiteral("Add Node -> ") + root() + QStringLiteral("/Sub2/s2a")}));
         QCOMPARE(m_session->panels().text(StatusPanels::CategoryPath), QStringLiteral("Category : before"));
         QVERIFY(!m_session->DataSaved());
         QCOMPARE(m_fakes->messageBox.shown().size(), 1);
@@ -216,35 +263,175 @@ private slots:
         QVERIFY(!m_session->DataSaved());
     }
 
-    // The second sub-folder vanishes while the first one's category is being added.
-    void vanishedFolderDoesNotStopTheWalk()
+    // Seven sub-folders vanish while the first one's category is being added: they are said once at the
+    // end, the first few by name, and each keeps its category, empty, where its folder was listed.
+    void vanishedFoldersDoNotStopTheWalk()
     {
         makeFolder(QStringLiteral("a/deeper"));
         makeFile(QStringLiteral("a/deeper/kept.txt"));
-        makeFolder(QStringLiteral("b"));
+        QStringList vanishing;
+        for (int n = 0; n < 7; ++n) {
+            makeFolder(QStringLiteral("b%1").arg(n));
+            vanishing.append(root() + QStringLiteral("/b%1").arg(n));
+        }
         makeFolder(QStringLiteral("c"));
         makeFile(QStringLiteral("c/also.txt"));
-        scriptKeys(4);
+        scriptKeys(11);
         bool removed = false;
         m_fakes->busy.onProcessEvents([&] {
-            if (!removed)
-                removed = QDir(root() + QStringLiteral("/b")).removeRecursively();
+            for (const QString& folder : std::as_const(vanishing))
+                removed = QDir(folder).removeRecursively() || removed;
         });
         m_fakes->messageBox.expect(MessageBox::Ok);
         m_fakes->messageBox.expect(MessageBox::Ok);
         const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).importFolder(root(), {});
         QVERIFY(removed);
-        QCOMPARE(collection(), (QStringList{QStringLiteral("- > root: "), QStringLiteral("root > a: "),
-                                            QStringLiteral("root > c: also.txt#1"),
-                                            QStringLiteral("a > deeper: kept.txt#1")}));
+        QStringList expected{QStringLiteral("- > root: "), QStringLiteral("root > a: ")};
+        for (int n = 0; n < 7; ++n)
+            expected.append(QStringLiteral("root > b%1: ").arg(n));
+        expected << QStringLiteral("root > c: also.txt#1") << QStringLiteral("a > deeper: kept.txt#1");
+        QCOMPARE(collection(), expected);
         QCOMPARE(m_fakes->messageBox.shown().size(), 2);
-        QCOMPARE(m_fakes->messageBox.shown().at(0).title, QStringLiteral("SSplitNode_Error"));
         QCOMPARE(m_fakes->messageBox.shown().at(0).text,
-                 QDir::toNativeSeparators(root() + QStringLiteral("/b")) +
-                     QStringLiteral(": File not found----53"));
-        QCOMPARE(m_fakes->messageBox.shown().at(0).style, 64);
+                 QStringLiteral("7 folder(s) could not be read (File not found), and their categories are "
+                                "empty. The first of them:\n") +
+                     vanishing.mid(0, 5).join(u'\n'));
+        QCOMPARE(m_fakes->messageBox.shown().at(0).style, int(MessageBox::Exclamation));
         QCOMPARE(m_fakes->messageBox.shown().at(1).text, QStringLiteral("Operation Finished!"));
-        QCOMPARE(outcome.categories, 4);
+        QCOMPARE(outcome.categories, 11);
+        QCOMPARE(outcome.unread, vanishing);
+    }
+
+    // A sub-folder the user may not read keeps its category, empty, and is named once at the end. Root reads
+    // every folder, so the walk runs in a child that has given up root.
+    void anUnreadableFolderKeepsAnEmptyCategory()
+    {
+        for (const QString& folder :
+             {QStringLiteral("open"), QStringLiteral("locked"), QStringLiteral("next")})
+            makeFolder(folder);
+        makeFile(QStringLiteral("open/seen.txt"));
+        makeFile(QStringLiteral("locked/secret.txt"));
+        makeFile(QStringLiteral("next/also.txt"));
+        const QString locked = root() + QStringLiteral("/locked");
+        const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                              QFile::WriteOther | QFile::ExeOther;
+        for (const QString& path : {m_files->path(), root(), root() + QStringLiteral("/open"),
+                                    root() + QStringLiteral("/next"), m_fixture->dir.path()})
+            QVERIFY(QFile::setPermissions(path, everyone));
+        QVERIFY(QFile::setPermissions(m_session->ConnString(), everyone));
+        QVERIFY(QFile::setPermissions(locked, {}));
+        const auto unlock = qScopeGuard([&] { QFile::setPermissions(locked, everyone); });
+        // The child answers; these are its copies.
+        scriptKeys(4);
+        m_fakes->random.allowLeftovers();
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_fakes->messageBox.allowLeftovers();
+
+        const int result = test::ForkedChild::run([&]() -> int {
+            constexpr uid_t kNobody = 65534;
+            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                return 90;
+            const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).importFolder(root(), {});
+            if (outcome.unread != QStringList{locked} || outcome.categories != 4)
+                return 1;
+            if (collection() != QStringList{QStringLiteral("- > root: "), QStringLiteral("root > locked: "),
+                                            QStringLiteral("root > next: also.txt#1"),
+                                            QStringLiteral("root > open: seen.txt#1")})
+                return 2;
+            const auto& shown = m_fakes->messageBox.shown();
+            if (shown.size() != 2 ||
+                shown.at(0).text !=
+                    QStringLiteral("1 folder(s) could not be read (Permission denied), and their "
+                                   "categories are empty. The first of them:\n") +
+                        locked ||
+                shown.at(1).text != QStringLiteral("Operation Finished!"))
+                return 3;
+            return 0;
+        });
+        if (result == -1000 || result == 90)
+            QSKIP("no child without root's rights can be made here");
+        QCOMPARE(result, 0);
+    }
+
+    // The data folder fills up half-way: the walk goes on to its end, and every category it leaves holds
+    // all of its folder's files.
+    void aFullDiskLeavesEveryCategoryWhole()
+    {
+        test::SmallCatalogDisk disk(m_fixture->dir.filePath(QStringLiteral("disk")), *m_session);
+        if (!disk.isMounted())
+            QSKIP("a small tmpfs cannot be mounted here (needs root)");
+        // Three folders of two sub-folders each, with long file names: more than the disk holds.
+        const QString longName(120, u'n');
+        int files = 0;
+        for (const QString& top : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+            makeFolder(top);
+            makeFile(top + u'/' + top + QStringLiteral(".txt"));
+            for (const QString& sub : {QStringLiteral("1"), QStringLiteral("2")}) {
+                const QString folder = top + u'/' + top + sub;
+                makeFolder(folder);
+                for (int n = 0; n < 700; ++n, ++files)
+                    makeFile(folder + u'/' + longName + QString::number(n));
+            }
+        }
+        scriptKeys(10);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).importFolder(root(), {});
+
+        verifyEveryCategoryHoldsItsFolder();
+        const qint64 stored = test::catalogIds(m_session->ConnString()).size();
+        QCOMPARE(outcome.items, stored);
+        QVERIFY2(stored > 0 && stored < files, qPrintable(QString::number(stored)));
+        QCOMPARE(outcome.categories, m_session->tree().nodeCount());
+        QCOMPARE(m_fakes->messageBox.shown().size(), 2);
+        const QString told = m_fakes->messageBox.shown().at(0).text;
+        QVERIFY2(told.startsWith(
+                     QStringLiteral("The items could not be written into %1: ").arg(m_session->ConnString())),
+                 qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral(" %1 file(s) went in, ").arg(stored)), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral(" folder(s) were left out, the first of them:\n") + root()),
+                 qPrintable(told));
+        QCOMPARE(m_fakes->messageBox.shown().at(0).style, int(MessageBox::Exclamation));
+        QCOMPARE(m_fakes->messageBox.shown().at(1).text, QStringLiteral("Operation Finished!"));
+    }
+
+    // A folder whose item is refused loses its category, and its run ends there: no later sibling, nothing
+    // below the siblings before it. The walk goes on with the next folders and finishes.
+    void aRefusedItemEndsItsRunAndTheWalkGoesOn()
+    {
+        makeFolder(QStringLiteral("a/a1/deep"));
+        makeFile(QStringLiteral("a/a1/one.txt"));
+        makeFile(QStringLiteral("a/a1/deep/below.txt"));
+        makeFolder(QStringLiteral("a/a2"));
+        makeFolder(QStringLiteral("a/a3"));
+        makeFile(QStringLiteral("a/a2/fine.txt"));
+        makeFile(QStringLiteral("a/a2/refused.txt"));
+        makeFile(QStringLiteral("a/a3/never.txt"));
+        makeFolder(QStringLiteral("b/b1"));
+        makeFile(QStringLiteral("b/b1/two.txt"));
+        QVERIFY(test::refuseInsertInCatalog(m_session->ConnString(), "%/refused.txt"));
+        scriptKeys(6);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).importFolder(root(), {});
+        QCOMPARE(collection(), (QStringList{QStringLiteral("- > root: "), QStringLiteral("root > a: "),
+                                            QStringLiteral("root > b: "), QStringLiteral("a > a1: one.txt#1"),
+                                            QStringLiteral("b > b1: two.txt#1")}));
+        verifyEveryCategoryHoldsItsFolder();
+        QCOMPARE(outcome.categories, 5);
+        QCOMPARE(outcome.items, qint64(2));
+        QCOMPARE(m_fakes->messageBox.shown().size(), 2);
+        const QString told = m_fakes->messageBox.shown().at(0).text;
+        QVERIFY2(told.startsWith(QStringLiteral("The items could not be written into %1: refused (")
+                                     .arg(m_session->ConnString())),
+                 qPrintable(told));
+        QVERIFY2(
+            told.endsWith(QStringLiteral("). 2 file(s) went in, 2 did not. 1 folder(s) were left out, the "
+                                         "first of them:\n") +
+                          root() + QStringLiteral("/a/a2")),
+            qPrintable(told));
+        QCOMPARE(m_fakes->messageBox.shown().at(1).text, QStringLiteral("Operation Finished!"));
     }
 
     void namesThatCannotBeStoredAreCounted()

@@ -125,9 +125,11 @@ private slots:
         test::writeBytes(m_session->ConnString(), "not a catalog");
         m_fakes->messageBox.expect(MessageBox::Ok);
         ItemDrops::dropOnCategory(*m_ctx, *m_session, {file("a.txt")}, kOther);
-        QVERIFY(m_fakes->messageBox.last().text.startsWith(QStringLiteral("Error Description: ")));
-        QVERIFY(m_fakes->messageBox.last().text.endsWith(QStringLiteral("(-2147467259)")));
-        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Information));
+        // The catalog is named; the reason is SQLite's.
+        QVERIFY(m_fakes->messageBox.last().text.startsWith(
+            QStringLiteral("The items could not be written into %1: ").arg(m_session->ConnString())));
+        QVERIFY(m_fakes->messageBox.last().text.endsWith(QStringLiteral("0 file(s) went in, 1 did not.")));
+        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Exclamation));
     }
 };
 

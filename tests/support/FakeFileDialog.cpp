@@ -22,9 +22,13 @@ QStringList FakeFileDialog::openFiles(const QString& title, const QString& folde
     return m_answers.takeFirst();
 }
 
-QString FakeFileDialog::openFile(const QString& title, const QString& folder, const QStringList& filters)
+QString FakeFileDialog::openFile(const QString& title, const QString& folder, const QStringList& filters,
+                                 int selectedFilter)
 {
-    const QStringList chosen = openFiles(title, folder, filters, 0);
+    const QStringList chosen = openFiles(title, folder, filters, selectedFilter);
+    m_asked.last().several = false;
+    if (chosen.size() > 1)
+        unexpected(QStringLiteral("several files scripted for the one-file dialog \"%1\"").arg(title));
     return chosen.isEmpty() ? QString() : chosen.constFirst();
 }
 

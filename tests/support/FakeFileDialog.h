@@ -7,7 +7,8 @@
 
 namespace quillnest::test {
 
-// Each scripted answer is the list of files the user picks; an empty list is a cancel.
+// Each scripted answer is the list of files the user picks; an empty list is a cancel. A dialog for one
+// file must be scripted with at most one.
 class FakeFileDialog : public FileDialog, public ScriptedFake
 {
 public:
@@ -17,6 +18,8 @@ public:
         QString folder;
         QStringList filters;
         int selectedFilter = 0;
+        // Whether the dialog let the user choose several files.
+        bool several = true;
     };
 
     FakeFileDialog();
@@ -26,7 +29,8 @@ public:
 
     QStringList openFiles(const QString& title, const QString& folder, const QStringList& filters,
                           int selectedFilter) override;
-    QString openFile(const QString& title, const QString& folder, const QStringList& filters) override;
+    QString openFile(const QString& title, const QString& folder, const QStringList& filters,
+                     int selectedFilter) override;
 
     const QList<Asked>& asked() const { return m_asked; }
 

@@ -43,4 +43,23 @@ inline bool refuseInCatalog(const QString& path, const char* operation, const ch
     return result == SQLITE_OK;
 }
 
+// Makes SQLite refuse every insert into FTable of a file whose path is LIKE `pattern`; the transaction the
+// insert runs in stays open. True when the refusal is in place.
+inline bool refuseInsertInCatalog(const QString& path, const char* pattern)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    char* sql =
+        sqlite3_mprintf("CREATE TRIGGER refuseInsert BEFORE INSERT ON FTable WHEN NEW.LocalFile LIKE %Q "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                        pattern);
+    const int result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_free(sql);
+    sqlite3_close(db);
+    return result == SQLITE_OK;
+}
+
 } // namespace quillnest::test

@@ -1,6 +1,8 @@
 #include "ui/items/Changecategory.h"
 
 #include "commands/CategoryChange.h"
+#include "items/ItemListModel.h"
+#include "localisation/Messages.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 #include "startup/AppContext.h"
@@ -9,6 +11,7 @@
 #include "ui/language/ReadLanguage.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -24,6 +27,7 @@ namespace quillnest {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kNotMovedMessage = 64;
 
 } // namespace
 
@@ -135,10 +139,12 @@ void Changecategory::moveSelected()
     const QString target = selected.constFirst()->data(0, kKeyRole).toString();
 
     Status moved;
+    QList<int> rows;
+    // The rows that left the list are the items moved: the command takes out exactly those.
+    const int listedBefore = m_session.items().rowCount();
     {
         WaitCursor wait(m_context.platform.busy);
         setEnabled(false);
-        QList<int> rows;
         if (m_list != nullptr) {
             const QModelIndexList picked = m_list->selectionModel()->selectedRows();
             rows.reserve(picked.size());
@@ -151,11 +157,14 @@ void Changecategory::moveSelected()
         setEnabled(true);
     }
     if (!moved) {
-        if (m_context.platform.messageBox != nullptr) {
-            m_context.platform.messageBox->show(moved.error().description(),
-                                                MessageBox::OkOnly | MessageBox::Exclamation,
-                                                m_context.ProductName);
-        }
+        const int left = listedBefore - m_session.items().rowCount();
+        (void)Messages::showWith(
+            m_context, kNotMovedMessage,
+            QStringLiteral("The items could not be moved to the other category in %1: %2 "
+                           "(%3). %4 item(s) were moved, %5 were not."),
+            MessageBox::OkOnly | MessageBox::Exclamation, QDir::toNativeSeparators(m_session.ConnString()),
+            moved.error().descriptionBeside(m_session.ConnString()), QString::number(moved.error().number()),
+            QString::number(left), QString::number(rows.size() - left));
         return;
     }
     accept();

@@ -2,9 +2,7 @@
 
 #include "fileinfo/PathText.h"
 #include "items/FileImport.h"
-#include "localisation/Messages.h"
 #include "platform/Clipboard.h"
-#include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "ui/language/ReadLanguage.h"
@@ -19,12 +17,6 @@
 #include <QVBoxLayout>
 
 namespace quillnest {
-
-namespace {
-
-constexpr int kSkippedNamesMessage = 44;
-
-} // namespace
 
 InputDialog::InputDialog(AppContext& context, CatalogSession& session, QWidget* parent)
     : QDialog(parent)
@@ -144,28 +136,21 @@ void InputDialog::insertChecked()
             if (m_list->topLevelItem(i)->checkState(0) == Qt::Checked)
                 checked.append(m_list->topLevelItem(i)->text(0));
         }
-        const Result<FileImport::Outcome> outcome = FileImport::importFiles(m_context, m_session, checked);
-        if (!outcome) {
-            // The items before the failure are in the catalog; the rows stay here, checked, to show what
-            // was asked for.
-            if (m_context.platform.messageBox != nullptr) {
-                m_context.platform.messageBox->show(
-                    QStringLiteral("The files could not be imported: ") + outcome.error().description(),
-                    MessageBox::OkOnly | MessageBox::Exclamation, m_context.ProductName);
-            }
-            return;
-        }
-        for (int i = m_list->topLevelItemCount() - 1; i >= 0; --i) {
-            if (m_list->topLevelItem(i)->checkState(0) == Qt::Checked)
+        const FileImport::Outcome outcome = FileImport::importFiles(m_context, m_session, checked);
+        // The rows dealt with leave; those from a failure on stay here, checked, to show what did not go in.
+        int left = outcome.done;
+        for (int i = 0; i < m_list->topLevelItemCount() && left > 0;) {
+            if (m_list->topLevelItem(i)->checkState(0) == Qt::Checked) {
                 delete m_list->takeTopLevelItem(i);
+                --left;
+            } else {
+                ++i;
+            }
         }
         m_label->clear();
-        if (outcome.value().skipped > 0) {
-            (void)Messages::showCount(
-                m_context, kSkippedNamesMessage,
-                QStringLiteral("%1 file(s) were skipped: their names cannot be stored."),
-                outcome.value().skipped, MessageBox::OkOnly | MessageBox::Exclamation);
-        }
+        FileImport::reportOutcome(m_context, m_session, outcome);
+        if (outcome.failure)
+            return;
     }
     if (m_selectAll->isChecked()) {
         m_selectAll->setChecked(false);

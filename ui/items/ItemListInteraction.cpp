@@ -6,11 +6,11 @@
 #include "items/ItemDrops.h"
 #include "items/ItemListModel.h"
 #include "localisation/Messages.h"
+#include "platform/FileProbe.h"
 #include "platform/MessageBox.h"
 #include "platform/ShellActions.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
-#include "startup/ExistFile.h"
 #include "ui/common/CTooltip.h"
 #include "ui/common/CommandNames.h"
 #include "ui/common/MainWindowServices.h"
@@ -185,7 +185,7 @@ QMimeData* ItemListInteraction::dragData()
             if (!machine || !m_machines.IsMachineReachable(machine.value()))
                 continue;
         }
-        if (!ExistFile(path))
+        if (!FileProbe::exists(path))
             continue;
         files << QUrl::fromLocalFile(path);
     }
@@ -308,7 +308,7 @@ void ItemListInteraction::openSelectedFile()
         return;
     }
     // Only a missing file is worth a word; a file without a program to open it opens nothing, silently.
-    if (!ExistFile(path)) {
+    if (!FileProbe::exists(path)) {
         showCannotOpen();
         return;
     }

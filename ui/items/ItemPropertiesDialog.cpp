@@ -155,13 +155,13 @@ void ItemPropertiesDialog::browse()
 {
     if (m_context.platform.fileDialog == nullptr)
         return;
-    const QStringList chosen = m_context.platform.fileDialog->openFiles(
-        ItemProperties::browseTitle(), QString(), ItemProperties::browseFilters(),
-        ItemProperties::kPreselectedFilter);
+    const QString chosen = m_context.platform.fileDialog->openFile(ItemProperties::browseTitle(), QString(),
+                                                                   ItemProperties::browseFilters(),
+                                                                   ItemProperties::kPreselectedFilter);
     // A cancel, or a name that could not be stored, keeps the file shown before.
-    if (chosen.isEmpty() || !ItemProperties::isStorablePath(chosen.constFirst()))
+    if (chosen.isEmpty() || !ItemProperties::isStorablePath(chosen))
         return;
-    m_itemPath = chosen.constFirst();
+    m_itemPath = chosen;
     m_fields[FileNameField]->setText(PathText::GetFileNameFromPath(m_itemPath));
     refreshFileBoxes();
 }

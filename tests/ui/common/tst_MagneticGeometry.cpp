@@ -42,6 +42,8 @@ QList<bool> gluedOf(const Records& records)
 // The main window of most cases, well inside the work area, and a find window flush with its right edge.
 const QRect kMain(300, 200, 400, 300);
 const QRect kFind(700, 250, 200, 100);
+// A window of no group, below and to the right of the main window, clear of the work area's edges.
+const QRect kFree(600, 500, 200, 150);
 
 } // namespace
 
@@ -203,6 +205,29 @@ private slots:
             << QList<QRect>{kMain, QRect(900, 600, 200, 200)} << QList<int>{0, 0} << 1 << none << corner
             << QPoint(495, 200) << QRect(495, 200, 400, 300) << QList<QPoint>{};
 
+        // Passing another window within the snap width above, below or beside it lines the edges up along
+        // it as well as putting the two flush; at the snap width itself, neither happens.
+        const QList<QRect> withFree{kMain, kFree};
+        const QList<int> bothFree{0, 0};
+        QTest::newRow("5 px above, lefts 4 px apart")
+            << withFree << bothFree << 1 << none << corner << QPoint(604, 195) << QRect(600, 200, 400, 300)
+            << QList<QPoint>{};
+        QTest::newRow("10 px above: out of reach")
+            << withFree << bothFree << 1 << none << corner << QPoint(604, 190) << QRect(604, 190, 400, 300)
+            << QList<QPoint>{};
+        QTest::newRow("5 px below, lefts 4 px apart")
+            << withFree << bothFree << 1 << none << corner << QPoint(596, 655) << QRect(600, 650, 400, 300)
+            << QList<QPoint>{};
+        QTest::newRow("10 px below: out of reach")
+            << withFree << bothFree << 1 << none << corner << QPoint(596, 660) << QRect(596, 660, 400, 300)
+            << QList<QPoint>{};
+        QTest::newRow("5 px to the left, tops 3 px apart")
+            << withFree << bothFree << 1 << none << corner << QPoint(195, 503) << QRect(200, 500, 400, 300)
+            << QList<QPoint>{};
+        QTest::newRow("5 px to the right, tops 3 px apart")
+            << withFree << bothFree << 1 << none << corner << QPoint(805, 497) << QRect(800, 500, 400, 300)
+            << QList<QPoint>{};
+
         const QList<QRect> withFind{kMain, kFind};
         const QList<int> findParent{0, 1};
         QTest::newRow("flush find window follows, keeping its distance")
@@ -212,6 +237,16 @@ private slots:
             << QList<QRect>{kMain, kFind, QRect(900, 250, 100, 80)} << QList<int>{0, 1, 1} << 1 << none
             << corner << QPoint(350, 230) << QRect(350, 230, 400, 300)
             << QList<QPoint>{QPoint(750, 280), QPoint(950, 280)};
+        // A drag shorter than the snap width: the glued windows, flush with the main window, with each other
+        // and with where they were, travel with it and snap to none of that.
+        QTest::newRow("two glued tool windows, a drag of 3 and 2 px")
+            << QList<QRect>{kMain, kFind, QRect(900, 250, 100, 80)} << QList<int>{0, 1, 1} << 1 << none
+            << corner << corner + QPoint(3, 2) << QRect(303, 202, 400, 300)
+            << QList<QPoint>{QPoint(703, 252), QPoint(903, 252)};
+        QTest::newRow("two glued tool windows, a drag of 1 px back")
+            << QList<QRect>{kMain, kFind, QRect(900, 250, 100, 80)} << QList<int>{0, 1, 1} << 1 << none
+            << corner << corner + QPoint(-1, 0) << QRect(299, 200, 400, 300)
+            << QList<QPoint>{QPoint(699, 250), QPoint(899, 250)};
         QTest::newRow("a pixel away: the find window stays")
             << QList<QRect>{kMain, kFind.translated(1, 0)} << findParent << 1 << none << corner
             << QPoint(350, 230) << QRect(350, 230, 400, 300) << QList<QPoint>{};
@@ -319,6 +354,20 @@ private slots:
             << int(MagneticGeometry::RightEdge) << QRect(300, 200, 966, 300);
         QTest::newRow("no edge: nothing snaps") << withFind << QRect(300, 200, 975, 300)
                                                 << int(MagneticGeometry::NoEdge) << QRect(300, 200, 975, 300);
+        // A window narrower than twice the snap width has both its sides in reach: the dragged edge goes to
+        // its first side (left, or top), even where the second is nearer.
+        QTest::newRow("right edge between both sides of a thin window")
+            << QList<QRect>{kMain, QRect(1000, 300, 6, 100)} << QRect(300, 200, 705, 300)
+            << int(MagneticGeometry::RightEdge) << QRect(300, 200, 700, 300);
+        QTest::newRow("left edge between both sides of a thin window")
+            << QList<QRect>{kMain, QRect(200, 300, 6, 100)} << QRect(205, 200, 495, 300)
+            << int(MagneticGeometry::LeftEdge) << QRect(200, 200, 500, 300);
+        QTest::newRow("bottom edge between both sides of a flat window")
+            << QList<QRect>{kMain, QRect(300, 700, 100, 6)} << QRect(300, 200, 400, 505)
+            << int(MagneticGeometry::BottomEdge) << QRect(300, 200, 400, 500);
+        QTest::newRow("top edge between both sides of a flat window")
+            << QList<QRect>{kMain, QRect(300, 150, 100, 6)} << QRect(300, 155, 400, 345)
+            << int(MagneticGeometry::TopEdge) << QRect(300, 150, 400, 350);
     }
     void sizing()
     {

@@ -182,6 +182,33 @@ private slots:
                                   kSettleMs);
     }
 
+    // Less than the snap width: the group travels exactly as far as the main window was dragged, though
+    // each tool window is flush with the other and passes near where it was.
+    void twoGluedToolWindowsFollowASmallDrag()
+    {
+        showPair();
+        auto second = std::make_unique<QWidget>(nullptr, Qt::Tool);
+        second->resize(90, 70);
+        second->show();
+        QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+        const QRect tool = m_tool->frameGeometry();
+        QVERIFY(placeFrame(*second, QPoint(tool.x() + tool.width(), tool.y())));
+        QVERIFY(m_magnetic->AddWindow(second.get(), m_main.get()));
+        QVERIFY(m_magnetic->isGlued(second.get()));
+        const QPoint main = m_main->frameGeometry().topLeft();
+        const QPoint first = m_tool->frameGeometry().topLeft();
+        const QPoint other = second->frameGeometry().topLeft();
+
+        const QPoint travel(3, 2);
+        m_main->move(main + travel);
+        QTRY_COMPARE_WITH_TIMEOUT(m_tool->frameGeometry().topLeft(), first + travel, kSettleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(second->frameGeometry().topLeft(), other + travel, kSettleMs);
+        QCOMPARE(m_main->frameGeometry().topLeft(), main + travel);
+        pause();
+        QVERIFY(m_magnetic->isGlued(m_tool.get()));
+        QVERIFY(m_magnetic->isGlued(second.get()));
+    }
+
     void toolWindowDraggedAwayComesLoose()
     {
         showPair();

@@ -244,7 +244,12 @@ private slots:
         m_app.fakes->messageBox.expect(MessageBox::Ok);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
 
-        QVERIFY(m_app.fakes->messageBox.last().text.contains(QStringLiteral("update refused")));
+        const QString told = m_app.fakes->messageBox.last().text;
+        QVERIFY2(told.startsWith(QStringLiteral("The items could not be moved to the other category in %1: "
+                                                "update refused (")
+                                     .arg(m_app.session->ConnString())),
+                 qPrintable(told));
+        QVERIFY2(told.endsWith(QStringLiteral("). 1 item(s) were moved, 1 were not.")), qPrintable(told));
         QCOMPARE(m_app.fakes->messageBox.last().style, MessageBox::OkOnly | MessageBox::Exclamation);
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.isEnabled());

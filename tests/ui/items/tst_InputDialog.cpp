@@ -299,8 +299,9 @@ private slots:
         QTest::mouseClick(dialog.insertButton(), Qt::LeftButton);
         QCOMPARE(m_app.fakes->messageBox.shown().size(), 1);
         QVERIFY(m_app.fakes->messageBox.last().text.startsWith(
-            QStringLiteral("The files could not be imported: ")));
-        QVERIFY(m_app.fakes->messageBox.last().text.size() > 33);
+            QStringLiteral("The items could not be written into %1: ").arg(m_app.session->ConnString())));
+        QVERIFY(
+            m_app.fakes->messageBox.last().text.endsWith(QStringLiteral("0 file(s) went in, 1 did not.")));
         QCOMPARE(m_app.fakes->messageBox.last().style, int(MessageBox::Exclamation));
         QCOMPARE(m_app.fakes->messageBox.last().title, m_app.context->ProductName);
         QCOMPARE(rowChecks(dialog.list()), (QList<bool>{true, false}));

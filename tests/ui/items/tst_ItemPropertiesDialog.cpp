@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "FifoWatchdog.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "commands/ItemProperties.h"
@@ -23,6 +24,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace quillnest;
 using namespace Qt::StringLiterals;
@@ -81,7 +86,12 @@ private slots:
                    {kCategory, u"2#K4_"_s, u"gone alias"_s, u"gone.txt"_s, m_folder + u"gone.txt"_s,
                     u"2026-02-04 05:06:07"_s, u"deleted <b>"_s},
                    {kCategory, u"3#K4_"_s, u"shared alias"_s, u"shared.doc"_s, u"//nas/docs/shared.doc"_s,
-                    u"2026-02-05 06:07:08"_s, u"on the server"_s}};
+                    u"2026-02-05 06:07:08"_s, u"on the server"_s},
+                   {kCategory, u"4#K4_"_s, u"pipe alias"_s, u"pipe"_s, m_folder + u"pipe"_s,
+                    u"2026-02-06 07:08:09"_s, u"a named pipe"_s}};
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(m_folder + u"pipe"_s).constData(), 0600), 0);
+#endif
         CatalogDatabase catalog = open();
         for (const ItemRecord& item : std::as_const(m_items))
             QVERIFY(catalog.insertItem(item));
@@ -144,27 +154,31 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("machineAnswers"); // -1: no ping
-        QTest::addColumn<bool>("found");
-        QTest::newRow("a file there") << 0 << -1 << true;
-        QTest::newRow("a deleted file") << 1 << -1 << false;
-        QTest::newRow("a machine that does not answer") << 2 << 0 << false;
+        QTest::addColumn<QString>("size");
+        const QString notFound = u"File Not Found!"_s;
+        QTest::newRow("a file there") << 0 << -1 << FileInfoText::sizeText(2000, QLocale());
+        QTest::newRow("a deleted file") << 1 << -1 << notFound;
+        QTest::newRow("a machine that does not answer") << 2 << 0 << notFound;
+        // Opening a pipe waits for a writer: the dialog once froze the whole program on it.
+        QTest::newRow("a named pipe") << 3 << -1 << FileInfoText::sizeText(0, QLocale());
     }
 
     void theShownFields()
     {
         QFETCH(int, row);
         QFETCH(int, machineAnswers);
-        QFETCH(bool, found);
+        QFETCH(QString, size);
         if (machineAnswers >= 0)
             m_app.fakes->ping.expect(u"nas"_s, machineAnswers == 1);
         const ItemRecord& item = m_items.at(row);
         ItemPropertiesDialog dialog(*m_app.context, *m_app.session, item, row);
+        test::FifoWatchdog watchdog(m_folder + u"pipe"_s);
         activate(dialog);
+        QVERIFY2(!watchdog.release(), "the dialog opened the pipe");
         QCOMPARE(dialog.field(ItemPropertiesDialog::FileNameField)->text(), item.Filename);
         QCOMPARE(dialog.field(ItemPropertiesDialog::FolderField)->text(),
                  PathText::GetFolderFromPath(item.LocalFile));
-        QCOMPARE(dialog.field(ItemPropertiesDialog::SizeField)->text(),
-                 found ? FileInfoText::GetFileSizeText(item.LocalFile) : u"File Not Found!"_s);
+        QCOMPARE(dialog.field(ItemPropertiesDialog::SizeField)->text(), size);
         QCOMPARE(dialog.field(ItemPropertiesDialog::InsertTimeField)->text(), item.InsertTime);
         QCOMPARE(dialog.commentBox()->toPlainText(), item.Comment);
         QCOMPARE(dialog.ItemPath(), item.LocalFile);
@@ -229,6 +243,8 @@ private slots:
         QCOMPARE(m_app.fakes->fileDialog.asked().first().title, u"Select 1 File"_s);
         QCOMPARE(m_app.fakes->fileDialog.asked().first().filters, ItemProperties::browseFilters());
         QCOMPARE(m_app.fakes->fileDialog.asked().first().selectedFilter, 0);
+        // "Select 1 File": a dialog that let several be chosen would drop all but the first.
+        QVERIFY(!m_app.fakes->fileDialog.asked().first().several);
         QCOMPARE(dialog.field(ItemPropertiesDialog::FileNameField)->text(), u"other file.bin"_s);
         QCOMPARE(dialog.field(ItemPropertiesDialog::FolderField)->text(), m_folder + u"sub/"_s);
         QCOMPARE(dialog.field(ItemPropertiesDialog::SizeField)->text(),

@@ -1,7 +1,10 @@
+#include "FakeFileManagerService.h"
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
+#include "PrivateSessionBus.h"
 #include "TestFiles.h"
 #include "items/ItemListModel.h"
+#include "platform/qt/QtShellActions.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "ui/mainwindow/MainForm.h"
@@ -9,12 +12,25 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeView>
 
 using namespace quillnest;
 using Action = test::FakeShellActions::Action;
+
+// What QDesktopServices was asked to open for file: addresses, in place of the desktop's own handler.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 // "Open in Explore", its F6 beside the list's own F6, and the "Show item info" toggle, on the real window.
 class TestOpenInExplore : public QObject
@@ -69,6 +85,38 @@ private slots:
         entry("meu_destinationdirectory")->trigger();
         QCOMPARE(m_app.fakes->shell.calls().size(), 1);
         QCOMPARE(m_app.fakes->shell.calls().first().target, m_app.session->items().item(row).LocalFile);
+        QVERIFY(m_app.fakes->messageBox.shown().isEmpty());
+    }
+
+    // The window's own desktop seam, on a bus of the test's own, with a file manager that never answers.
+    // That manager is served by this very event loop: it can take the request only while the window goes on,
+    // and the folder opens once the answer is given up.
+    void aFileManagerThatNeverAnswersLeavesTheWindowFree()
+    {
+        test::PrivateSessionBus bus;
+        if (!bus.isRunning())
+            QSKIP("no dbus-daemon to start a bus of the test's own");
+        test::FakeFileManagerService manager(bus.connect(QStringLiteral("file-manager")),
+                                             test::FakeFileManagerService::Silent);
+        QVERIFY(manager.start());
+        (void)bus.connect(QStringLiteral("program"));
+        QtShellActions desktop(QStringLiteral("program"), 300);
+        OpenedUrls opened;
+        ShellActions* fake = m_app.context->platform.shell;
+        m_app.context->platform.shell = &desktop;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+        const auto restore = qScopeGuard([&] {
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+            m_app.context->platform.shell = fake;
+        });
+
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centreOf(0));
+        entry("meu_destinationdirectory")->trigger();
+
+        QVERIFY(opened.urls.isEmpty());
+        QTRY_COMPARE(manager.requests().size(), 1);
+        QCOMPARE(QUrl(manager.requests().first().uris.value(0)).toLocalFile(), m_file);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.urls, QList<QUrl>{QUrl::fromLocalFile(m_app.root.path())}, 10000);
         QVERIFY(m_app.fakes->messageBox.shown().isEmpty());
     }
 
