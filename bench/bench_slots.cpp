@@ -1,5 +1,7 @@
 // Saving a catalog of 100,000 items and 10,000 categories into a snapshot slot and loading it back, against
-// the bare work: the tree rows through one prepared statement in one transaction, the same flushed files.
+// the bare work: for the save the tree rows through one prepared statement in one transaction, the same
+// flushed files; for the load an ATTACH and three INSERT ... SELECT into a template copy in one
+// transaction and one read of the tree rows (the working catalog is not flushed).
 #include "BenchHarness.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
@@ -111,13 +113,16 @@ int main()
     CatalogSession session;
     const QString working = DataFiles::workingCatalog(data);
     session.setConnString(working);
-    std::vector<QString> names;
-    for (int n = 0; n < kCategories; ++n) {
-        names.push_back(QStringLiteral("Category number %1").arg(n));
-        const int parent = parentOf(n);
-        session.tree().appendNode(parent < 0 ? CategoryTreeModel::topLevelParent() : keyOf(parent), keyOf(n),
-                                  names.back());
-    }
+    // The tree as the user built it since its rows were last written.
+    const auto buildTree = [&session] {
+        session.tree().clear();
+        for (int n = 0; n < kCategories; ++n) {
+            const int parent = parentOf(n);
+            session.tree().appendNode(parent < 0 ? CategoryTreeModel::topLevelParent() : keyOf(parent),
+                                      keyOf(n), QStringLiteral("Category number %1").arg(n));
+        }
+    };
+    buildTree();
     const QList<TreeRow> rows = session.tree().rowsDepthFirst();
     TreeStore store(context, session);
     const QString slotName = QFileInfo(DataFiles::slotFile(data, 0)).fileName();
@@ -131,6 +136,7 @@ int main()
         "slots-save-10k-categories-100k-items",
         [&] {
             plainCopy(input, working);
+            buildTree();
             plainCopy(input, bareCatalog);
             QFile::remove(bareCompacted);
         },
@@ -167,12 +173,24 @@ int main()
         [&] {
             plainCopy(input, working);
             session.tree().clear();
+            plainCopy(templateFile, bareWorking);
         },
-        [&] { (void)store.LoadData(slotName); },
+        // Until the working catalog holds the tree: a write the load leaves pending is part of it.
         [&] {
-            flushedCopy(slot, bareWorking);
+            (void)store.LoadData(slotName);
+            (void)session.treeWriter().writePending();
+        },
+        [&] {
             sqlite3* db = nullptr;
-            sqlite3_open_v2(bareWorking.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_open_v2(bareWorking.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            const QByteArray attach = "ATTACH 'file:" + slot.toUtf8() + "?mode=ro' AS slot";
+            sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(
+                db,
+                "BEGIN; INSERT INTO TreeviewTable SELECT * FROM slot.TreeviewTable; INSERT INTO FTable "
+                "SELECT * FROM slot.FTable; INSERT INTO FBackup SELECT * FROM slot.FBackup; COMMIT",
+                nullptr, nullptr, nullptr);
             sqlite3_stmt* select = nullptr;
             sqlite3_prepare_v2(db, R"(SELECT "i", "parent", "key", "text" FROM TreeviewTable ORDER BY "i")",
                                -1, &select, nullptr);

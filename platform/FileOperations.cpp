@@ -691,12 +691,13 @@ Status FileOperations::writeWhole(const QString& path, const QByteArray& data)
 }
 
 Status FileOperations::replaceWith(const QString& target,
-                                   const std::function<Status(const QString& temporaryPath)>& write)
+                                   const std::function<Status(const QString& temporaryPath)>& write,
+                                   Durability durability)
 {
     const fs::path to = FileSystemPath::toPath(target);
     if (Status folder = checkTargetFolder(to); !folder)
         return folder;
-    return replaceThrough(to, Durability::Flushed, [&](const fs::path& temporary) -> Status {
+    return replaceThrough(to, durability, [&](const fs::path& temporary) -> Status {
         const Status written = write(fromPath(temporary));
         if (written)
             keepModeOf(to, temporary);

@@ -47,9 +47,11 @@ public:
     // write() gets a new, empty file beside the target, named ".<file>.<random>.partial", and fills it by
     // any means (a copy, VACUUM INTO), returning its failure. Then the file is flushed to disk, takes the old
     // file's permissions and is renamed over the target, and the folder is flushed. Any failure removes the
-    // temporary and leaves the target untouched.
+    // temporary and leaves the target untouched. Durability::Normal leaves the flushes to the system, for
+    // a file that does not wait for the disk anyway (the working catalog).
     static Status replaceWith(const QString& target,
-                              const std::function<Status(const QString& temporaryPath)>& write);
+                              const std::function<Status(const QString& temporaryPath)>& write,
+                              Durability durability = Durability::Flushed);
     // Creates and deletes a uniquely named probe file in the folder; never touches an existing file.
     static Status probeWritable(const QString& folder);
 };

@@ -61,8 +61,10 @@ QString DataFiles::iconLibrary(const QString& programFolder)
 bool DataFiles::isPartialWrite(const QString& fileName)
 {
     // The random part is letters and digits; a name needs something before it, so "x.partial" is a
-    // user's file.
-    static const QRegularExpression kPattern(QStringLiteral("^\\.?.+\\.[0-9A-Za-z]+\\.partial$"));
+    // user's file. SQLite keeps its journal, WAL and shared memory beside a temporary it writes (a slot
+    // load, a compaction), and a kill leaves them there too.
+    static const QRegularExpression kPattern(
+        QStringLiteral("^\\.?.+\\.[0-9A-Za-z]+\\.partial(-journal|-wal|-shm)?$"));
     return kPattern.match(fileName).hasMatch();
 }
 

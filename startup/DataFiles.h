@@ -34,7 +34,8 @@ public:
     static QString iconLibrary(const QString& programFolder);
 
     // Whether a file name is that of a write's temporary, ".<file>.<random>.partial" or
-    // "<file>.<random>.partial": one a killed write left behind when it is found at start.
+    // "<file>.<random>.partial", or of what SQLite keeps beside one ("-journal", "-wal", "-shm"): one a
+    // killed write left behind when it is found at start.
     static bool isPartialWrite(const QString& fileName);
 };
 

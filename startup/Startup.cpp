@@ -233,8 +233,8 @@ void Startup::prepareSession(CatalogSession& session) const
     session.setConnString(DataFiles::workingCatalog(m_context.DataPath));
     if (!m_recoveredTree)
         return;
-    // The rows passed the slot check, so the whole tree comes in, parents before their children.
-    session.tree().loadRows(*m_recoveredTree);
+    // The rows passed the slot check, whose tree rule loadRows applies, so the whole tree comes in.
+    (void)session.tree().loadRows(*m_recoveredTree);
     session.setDataSaved(false);
 }
 

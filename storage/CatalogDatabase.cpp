@@ -1,12 +1,15 @@
 #include "storage/CatalogDatabase.h"
 
 #include "platform/FileOperations.h"
+#include "storage/TreeRowRule.h"
 #include "storage/schema/CatalogSchema.h"
 
+#include <QByteArrayList>
 #include <QFile>
-#include <QSet>
+#include <QFileInfo>
 #include <filesystem>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace quillnest {
 
@@ -22,18 +25,19 @@ template <typename Entries> constexpr bool listsEveryOperationInOrder(const Entr
     return true;
 }
 
-// The parent mark of a top-level category; no key.
-constexpr char kTopLevelParent[] = "0_";
-
 Error notACatalog(const QString& why)
 {
     return {Error::NotACatalog, QStringLiteral("The file is not a catalog: %1").arg(why)};
 }
 
+// The name a snapshot slot is attached under while its rows are copied.
+constexpr char kSlotSchema[] = "slot";
+
 // SQLite reads a file only when asked, so the whole of it is walked once here.
-Status passesQuickCheck(SqliteConnection& connection)
+Status passesQuickCheck(SqliteConnection& connection, const char* schema)
 {
-    Result<SqliteStatement> check = connection.prepare("PRAGMA quick_check");
+    const QByteArray sql = QByteArray("PRAGMA \"") + schema + "\".quick_check";
+    Result<SqliteStatement> check = connection.prepare(sql.constData());
     if (!check)
         return check.error();
     Result<bool> row = check.value().step();
@@ -45,19 +49,34 @@ Status passesQuickCheck(SqliteConnection& connection)
     return {};
 }
 
-Status hasColumns(SqliteConnection& connection, const schema::TableShape& table)
+// Only a table will do: a view of that name would show the columns, and take no rows.
+Result<bool> holdsTable(SqliteConnection& connection, const char* schema, const char* name)
+{
+    const QByteArray sql = QByteArray("SELECT 1 FROM \"") + schema +
+                           "\".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
+    Result<SqliteStatement> query = connection.prepare(sql.constData());
+    if (!query)
+        return query.error();
+    if (Status bound = query.value().bind(1, QString::fromUtf8(name)); !bound)
+        return bound.error();
+    return query.value().step();
+}
+
+Status hasColumns(SqliteConnection& connection, const char* schema, const schema::TableShape& table)
 {
     const QString name = QString::fromUtf8(table.name);
-    // A view of that name would show the columns, and take no rows.
-    Result<bool> present = connection.hasTable(table.name);
+    Result<bool> present = holdsTable(connection, schema, table.name);
     if (!present)
         return present.error();
     if (!present.value())
         return notACatalog(QStringLiteral("table %1 is missing").arg(name));
-    Result<SqliteStatement> query = connection.prepare("SELECT name FROM pragma_table_info(?1) ORDER BY cid");
+    Result<SqliteStatement> query =
+        connection.prepare("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid");
     if (!query)
         return query.error();
-    if (Status bound = query.value().bind(1, QString::fromUtf8(table.name)); !bound)
+    if (Status bound = query.value().bind(1, name); !bound)
+        return bound;
+    if (Status bound = query.value().bind(2, QString::fromUtf8(schema)); !bound)
         return bound;
     QStringList found;
     for (;;) {
@@ -82,13 +101,109 @@ Status hasColumns(SqliteConnection& connection, const schema::TableShape& table)
     return {};
 }
 
-Status hasCatalogTables(SqliteConnection& connection)
+Status hasCatalogTables(SqliteConnection& connection, const char* schema = "main")
 {
     for (const schema::TableShape& table : schema::kTables) {
-        if (Status columns = hasColumns(connection, table); !columns)
+        if (Status columns = hasColumns(connection, schema, table); !columns)
             return columns;
     }
     return {};
+}
+
+// A slot read as SQLite reads a file by name, but never written: a read-only attach cannot roll back or
+// checkpoint anything into the user's file. With no journal beside it the file alone is the whole catalog,
+// and it is read as one that cannot change, so no "-wal" or "-shm" is left beside a slot in WAL mode.
+QString readOnlyUri(const QString& path)
+{
+    const bool alone = !QFileInfo::exists(path + QLatin1String("-wal")) &&
+                       !QFileInfo::exists(path + QLatin1String("-journal"));
+    QByteArray uri = "file:";
+    if (!path.startsWith(QLatin1Char('/')))
+        uri += '/';
+    uri += path.toUtf8().toPercentEncoding("/");
+    uri += alone ? "?mode=ro&immutable=1" : "?mode=ro";
+    return QString::fromLatin1(uri);
+}
+
+// The rows of one of the slot's tables into the same table of the catalog. The shape check has found the
+// template's columns in the template's order, so the slot's columns by position are its columns by name.
+// Items go by "SELECT *": where the slot's table and its indexes have the template's shape, as in every
+// slot the program wrote, SQLite then copies the records as they are, with their rowid, which orders a
+// category's list; elsewhere it inserts them one by one, in rowid order, each checked. Tree rows keep "i".
+QByteArray copyStatement(const schema::TableShape& table)
+{
+    const QByteArray into = QByteArray("INSERT INTO main.\"") + table.name + '"';
+    const QByteArray from = QByteArray(" FROM ") + kSlotSchema + ".\"" + table.name + '"';
+    if (std::string_view(table.name) != schema::kTables.front().name)
+        return into + " SELECT *" + from;
+    QByteArrayList names;
+    for (const char* column : table.columns)
+        names.append(QByteArray("\"") + column + '"');
+    const QByteArray columns = names.join(", ");
+    return into + " (" + columns + ") SELECT " + columns + from + " ORDER BY \"i\"";
+}
+
+// A row the template's tables refuse (a key or identifier held twice, a rank that is no number), or a
+// table that is no plain one, says the slot is not a catalog; a failure to write, such as a full disk, is
+// the program's own.
+Error slotRowRefusal(const Error& error, const char* table)
+{
+    const qint64 primary = error.number() & 0xff;
+    if (primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_ERROR)
+        return notACatalog(QStringLiteral("a row of %1 does not fit the catalog (%2)")
+                               .arg(QString::fromUtf8(table), error.description()));
+    return error;
+}
+
+Status settleTreeKey(SqliteConnection& connection, qint64 i, const QString& parent, const QString& key)
+{
+    Result<SqliteStatement> update =
+        connection.prepare(R"(UPDATE main."TreeviewTable" SET "parent" = ?2, "key" = ?3 WHERE "i" = ?1)");
+    if (!update)
+        return update.error();
+    if (Status bound = update.value().bind(1, i); !bound)
+        return bound;
+    if (Status bound = update.value().bind(2, parent); !bound)
+        return bound;
+    if (Status bound = update.value().bind(3, key); !bound)
+        return bound;
+    return update.value().run();
+}
+
+// The copied tree rows, each key and parent that the tree would not hold byte for byte as stored put
+// as the tree takes it, so that the rows match the tree key for key and later changes find their rows.
+Result<QList<TreeRow>> readAndSettleTree(SqliteConnection& connection)
+{
+    QList<TreeRow> rows;
+    QList<TreeRow> unsettled;
+    {
+        Result<SqliteStatement> query = connection.prepare(
+            R"(SELECT "i", "parent", "key", "text" FROM main."TreeviewTable" ORDER BY "i")");
+        if (!query)
+            return query.error();
+        SqliteStatement& read = query.value();
+        for (;;) {
+            Result<bool> more = read.step();
+            if (!more)
+                return more.error();
+            if (!more.value())
+                break;
+            TreeRow row{read.integer(0), read.text(1), read.text(2), read.text(3)};
+            if (!read.holdsText(1, TreeRowRule::keyOf(row.parent)) ||
+                !read.holdsText(2, TreeRowRule::keyOf(row.key)))
+                unsettled.append(row);
+            rows.append(std::move(row));
+        }
+    }
+    if (Status whole = TreeRowRule::check(rows); !whole)
+        return whole.error();
+    for (const TreeRow& row : unsettled) {
+        if (Status settled =
+                settleTreeKey(connection, row.i, TreeRowRule::keyOf(row.parent), TreeRowRule::keyOf(row.key));
+            !settled)
+            return settled.error();
+    }
+    return rows;
 }
 
 } // namespace
@@ -153,7 +268,7 @@ Status CatalogDatabase::checkIsCatalog(const QString& path)
     Result<SqliteConnection> connection = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
     if (!connection)
         return connection.error();
-    if (Status pages = passesQuickCheck(connection.value()); !pages)
+    if (Status pages = passesQuickCheck(connection.value(), "main"); !pages)
         return pages;
     return hasCatalogTables(connection.value());
 }
@@ -169,21 +284,69 @@ Result<QList<TreeRow>> CatalogDatabase::checkSlot(const QString& path)
     Result<QList<TreeRow>> rows = slot.readTree();
     if (!rows)
         return rows.error();
-    QSet<QString> keys;
-    keys.reserve(rows.value().size());
-    for (const TreeRow& row : rows.value()) {
-        const QString key = row.key.trimmed();
-        const QString parent = row.parent.trimmed();
-        if (key.isEmpty())
-            return notACatalog(QStringLiteral("the category in row %1 has no key").arg(row.i));
-        if (parent != QLatin1String(kTopLevelParent) && !keys.contains(parent)) {
-            return notACatalog(QStringLiteral("the category %1 names a parent %2 that no row before it holds")
-                                   .arg(key, parent));
-        }
-        if (keys.contains(key))
-            return notACatalog(QStringLiteral("the key %1 is held by two categories").arg(key));
-        keys.insert(key);
+    if (Status whole = TreeRowRule::check(rows.value()); !whole)
+        return whole.error();
+    return rows;
+}
+
+Result<QList<TreeRow>> CatalogDatabase::copySlot(const QString& slot, const QString& target)
+{
+    Result<QList<TreeRow>> copied = copySlotRows(slot, target);
+    if (copied || copied.error().number() != Error::NotACatalog)
+        return copied;
+    // What the slot's pages or rows did wrong is the slot's, whichever file SQLite was writing then.
+    const Error& refused = copied.error();
+    return Error(refused.number(), refused.cause()).withPath(slot);
+}
+
+Result<QList<TreeRow>> CatalogDatabase::copySlotRows(const QString& slot, const QString& target)
+{
+    Result<SqliteConnection> opened = SqliteConnection::open(target);
+    if (!opened)
+        return opened.error();
+    SqliteConnection& connection = opened.value();
+    if (Status shape = hasCatalogTables(connection); !shape)
+        return shape.error();
+    // Nothing the slot's schema names may run a function with side effects. The target is thrown away
+    // whole on any failure, so it needs no journal on disk, and it becomes the working catalog, which never
+    // waits for the disk.
+    if (Status set = connection.execute("PRAGMA trusted_schema = OFF; PRAGMA main.journal_mode = MEMORY; "
+                                        "PRAGMA main.synchronous = OFF");
+        !set)
+        return set.error();
+    {
+        Result<SqliteStatement> attach = connection.prepare("ATTACH ?1 AS slot");
+        if (!attach)
+            return attach.error();
+        if (Status bound = attach.value().bind(1, readOnlyUri(slot)); !bound)
+            return bound.error();
+        if (Status attached = attach.value().run(); !attached)
+            return attached.error();
     }
+    if (Status pages = passesQuickCheck(connection, kSlotSchema); !pages)
+        return pages.error();
+    if (Status tables = hasCatalogTables(connection, kSlotSchema); !tables)
+        return tables.error();
+
+    if (Status begun = connection.execute("BEGIN"); !begun)
+        return begun.error();
+    Result<QList<TreeRow>> rows = [&]() -> Result<QList<TreeRow>> {
+        for (const schema::TableShape& table : schema::kTables) {
+            const QByteArray sql = copyStatement(table);
+            Result<SqliteStatement> copy = connection.prepare(sql.constData());
+            if (!copy)
+                return slotRowRefusal(copy.error(), table.name);
+            if (Status copied = copy.value().run(); !copied)
+                return slotRowRefusal(copied.error(), table.name);
+        }
+        return readAndSettleTree(connection);
+    }();
+    if (!rows) {
+        (void)connection.execute("ROLLBACK");
+        return rows.error();
+    }
+    if (Status committed = connection.execute("COMMIT"); !committed)
+        return committed.error();
     return rows;
 }
 

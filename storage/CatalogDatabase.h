@@ -3,6 +3,7 @@
 #include "platform/Result.h"
 #include "storage/ItemRecord.h"
 #include "storage/SqliteConnection.h"
+#include "storage/TreeRow.h"
 
 #include <QList>
 #include <QString>
@@ -12,17 +13,6 @@
 #include <optional>
 
 namespace quillnest {
-
-// One TreeviewTable row.
-struct TreeRow
-{
-    qint64 i = 0;
-    QString parent;
-    QString key;
-    QString text;
-
-    bool operator==(const TreeRow&) const = default;
-};
 
 namespace test {
 struct CatalogDatabaseTestAccess;
@@ -53,11 +43,19 @@ public:
     // tables with their columns (names without regard to case, in their order). Anything else is
     // Error::NotACatalog, or SQLite's own failure when the file cannot be read at all.
     static Status checkIsCatalog(const QString& path);
-    // What a snapshot slot must pass before it may replace the working catalog: checkIsCatalog, and tree rows
-    // that rebuild the whole tree (keys, taken trimmed as the tree takes them, not empty and unique; every
-    // parent "0_" or the key of a row before it). A partial tree would be saved back and lose the rest, so
-    // anything else is Error::NotACatalog. Gives the rows, parents before their children, untrimmed.
+    // What a catalog must pass before its tree may be shown: checkIsCatalog, and tree rows that make a whole
+    // tree by TreeRowRule (anything else is Error::NotACatalog). Gives the rows in ascending "i", untrimmed.
     static Result<QList<TreeRow>> checkSlot(const QString& path);
+    // Fills `target`, an empty catalog of the template's shape, with the rows of the snapshot slot's three
+    // tables, and nothing else of the slot: no trigger, view, index or setting of it reaches `target`. The
+    // slot is only read. It must pass what checkSlot asks, and every row must go in as it is (a constraint
+    // or a type of the template's tables refusing a row refuses the slot); anything else about the slot is
+    // Error::NotACatalog naming the slot, and a failure to write `target` keeps its own error. All rows go in
+    // one transaction, FTable and FBackup rows with their rowid, tree rows with their "i", every value with
+    // its bytes, except a key or parent that the tree could not hold as it is stored (spaces around it, bytes
+    // that are no UTF-8, not a text): that one is stored as the tree takes it, so that the rows of target
+    // match the tree key for key. Gives the tree rows as checkSlot does.
+    static Result<QList<TreeRow>> copySlot(const QString& slot, const QString& target);
     // Rewrites a catalog file without its free space, in its own place: the compacted copy is made beside
     // it, flushed and checked before it takes the name, so a failure leaves the file as it was. No
     // connection to the file may be open, and this opens none that outlives the copy.
@@ -141,6 +139,7 @@ private:
 
     explicit CatalogDatabase(SqliteConnection connection);
     static Status vacuumInto(SqliteConnection& connection, const QString& temporary);
+    static Result<QList<TreeRow>> copySlotRows(const QString& slot, const QString& target);
     static const char* sqlOf(Operation operation);
     Result<SqliteStatement*> statement(Operation operation);
     Status runWith(Operation operation, std::initializer_list<QString> values);

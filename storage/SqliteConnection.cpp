@@ -127,8 +127,10 @@ Result<SqliteConnection> SqliteConnection::open(const QString& path, Mode mode)
     if (!QFileInfo(path).isFile())
         return errorFor(SQLITE_CANTOPEN, QStringLiteral("unable to open database file")).withPath(path);
 
+    // URIs let an ATTACH name a file read-only ("file:...?mode=ro") whatever SQLite was built with; every
+    // path opened here is absolute, so none is taken for one.
     const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_URI;
     sqlite3* db = nullptr;
     const QByteArray name = path.toUtf8();
     const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);

@@ -2,6 +2,7 @@
 
 #include "storage/SqliteConnection.h"
 
+#include <cstring>
 #include <sqlite3.h>
 #include <utility>
 
@@ -80,6 +81,16 @@ QString SqliteStatement::text(int column) const
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
     return data ? QString::fromUtf8(data, size) : QStringLiteral("");
+}
+
+bool SqliteStatement::holdsText(int column, const QString& text) const
+{
+    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return false;
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const QByteArray utf8 = text.toUtf8();
+    return data != nullptr && sqlite3_column_bytes(m_statement, column) == utf8.size() &&
+           std::memcmp(data, utf8.constData(), std::size_t(utf8.size())) == 0;
 }
 
 qint64 SqliteStatement::integer(int column) const

@@ -35,6 +35,9 @@ public:
     void reset();
 
     QString text(int column) const;
+    // Whether the column holds this text, as a text and byte for byte: a value that is no text, or text
+    // that is no UTF-8, reads as a QString that would not write it back.
+    bool holdsText(int column, const QString& text) const;
     qint64 integer(int column) const;
 
 private:

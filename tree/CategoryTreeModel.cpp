@@ -173,8 +173,7 @@ QString CategoryTreeModel::pathOf(const QModelIndex& index) const
 
 bool CategoryTreeModel::acceptsKey(const QString& key) const
 {
-    // "0_" marks a top-level row when the tree is saved; as a key it would make its children top-level.
-    return !key.isEmpty() && key != topLevelParent() && !m_byKey.contains(key);
+    return TreeRowRule::isKey(key) && !m_byKey.contains(key);
 }
 
 CategoryTreeModel::Node* CategoryTreeModel::addChild(Node* owner, std::size_t row, const QString& key,
@@ -331,29 +330,21 @@ QList<TreeRow> CategoryTreeModel::rowsDepthFirst() const
     return rows;
 }
 
-qsizetype CategoryTreeModel::loadRows(const QList<TreeRow>& rows)
+Status CategoryTreeModel::loadRows(const QList<TreeRow>& rows)
 {
+    if (Status whole = TreeRowRule::check(rows); !whole)
+        return whole;
     beginResetModel();
     resetNodes();
     m_byKey.reserve(rows.size());
     m_collection.reserve(std::size_t(rows.size()));
-    qsizetype added = 0;
     for (const TreeRow& row : rows) {
-        const QString parentKey = row.parent.trimmed();
-        const QString key = row.key.trimmed();
-        Node* owner = m_root.get();
-        if (parentKey != topLevelParent()) {
-            owner = m_byKey.value(parentKey, nullptr);
-            if (owner == nullptr)
-                break;
-        }
-        if (!acceptsKey(key))
-            break;
-        addChild(owner, owner->children.size(), key, row.text.trimmed());
-        ++added;
+        const QString parentKey = TreeRowRule::keyOf(row.parent);
+        Node* owner = parentKey == topLevelParent() ? m_root.get() : m_byKey.value(parentKey);
+        addChild(owner, owner->children.size(), TreeRowRule::keyOf(row.key), row.text.trimmed());
     }
     endResetModel();
-    return added;
+    return {};
 }
 
 } // namespace quillnest

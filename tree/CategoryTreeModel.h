@@ -1,6 +1,8 @@
 #pragma once
 
-#include "storage/CatalogDatabase.h"
+#include "platform/Result.h"
+#include "storage/TreeRow.h"
+#include "storage/TreeRowRule.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -31,7 +33,7 @@ public:
     };
 
     // The parent mark of a top-level row in TreeviewTable; not itself a key.
-    static QString topLevelParent() { return QStringLiteral("0_"); }
+    static QString topLevelParent() { return TreeRowRule::topLevelParent(); }
 
     explicit CategoryTreeModel(QObject* parent = nullptr);
     ~CategoryTreeModel() override;
@@ -78,10 +80,10 @@ public:
     // The tree as TreeviewTable rows (i left 0): depth first in display order, every parent before its
     // children; top-level rows carry topLevelParent().
     QList<TreeRow> rowsDepthFirst() const;
-    // Replaces the whole tree by the rows (parents before children, as read). Keys and names are taken
-    // trimmed. Stops at the first row whose parent is not in the tree or whose key is taken, and returns
-    // how many rows were added before it (so the caller can report the failure); rows.size() on success.
-    qsizetype loadRows(const QList<TreeRow>& rows);
+    // Replaces the whole tree by the rows (parents before children, as read), keys and names taken trimmed,
+    // when they make a whole tree by TreeRowRule. Rows that do not are refused with the rule's failure, and
+    // the tree stays as it was: a tree loaded in part would be saved back and lose the rest.
+    Status loadRows(const QList<TreeRow>& rows);
 
 private:
     struct Node;

@@ -50,28 +50,50 @@ Status TreeStore::LoadData(const QString& fileName)
     if (!ExistFile(slot))
         return loadNeverSaved(slot);
 
-    // The rows are taken from the slot before it replaces anything, so a slot that cannot give the whole
-    // tree leaves the working catalog and the screen as they were.
-    Result<QList<TreeRow>> rows = CatalogDatabase::checkSlot(slot);
-    if (!rows) {
-        if (rows.error().number() == Error::NotACatalog) {
-            showBox(m_context, QStringLiteral("DataBase Not Found ! "),
-                    MessageBox::OkOnly + MessageBox::Exclamation, QStringLiteral("Error"));
-        } else {
-            showBox(m_context, QStringLiteral("LoadData Error: ") + rows.error().description(),
-                    MessageBox::OkOnly + MessageBox::Exclamation, QStringLiteral("LoadData_Error"));
-        }
-        return rows.error();
-    }
-    if (Status copied = FileOperations::copy(slot, m_session.ConnString()); !copied) {
-        showBox(m_context, QStringLiteral("LoadData Error: ") + copied.error().description(),
-                MessageBox::OkOnly + MessageBox::Exclamation, QStringLiteral("LoadData_Error"));
-        return copied;
+    // The slot's rows go into a fresh copy of the template beside the working catalog, which that copy
+    // replaces only once every row is in and the tree rows make a whole tree: a slot refused on the way
+    // leaves the working catalog and the screen as they were, and nothing but rows ever comes from it.
+    const QString emptyCatalog = DataFiles::templateCopy(m_context.DataPath);
+    QList<TreeRow> rows;
+    // The working catalog never waits for the disk (a kill loses nothing the system holds), so neither
+    // does its replacement: flushing 100,000 items took longer than copying them.
+    const Status replaced = FileOperations::replaceWith(
+        m_session.ConnString(),
+        [&](const QString& temporary) -> Status {
+            if (Status fresh = FileOperations::copy(emptyCatalog, temporary); !fresh)
+                return fresh;
+            Result<QList<TreeRow>> copied = CatalogDatabase::copySlot(slot, temporary);
+            if (!copied)
+                return copied.error();
+            rows = std::move(copied).value();
+            return {};
+        },
+        FileOperations::Durability::Normal);
+    if (!replaced) {
+        showLoadFailure(replaced.error());
+        return replaced;
     }
     clearScreen();
-    // The check has seen every parent before its child and every key once, so the whole tree comes in.
-    m_session.tree().loadRows(rows.value());
+    // copySlot applied the rule loadRows applies, so the whole tree comes in. Were the rows ever refused
+    // here, the cleared tree stays, and the writer, not in step, makes the catalog's tree rows match it:
+    // never a tree in part.
+    if (Status loaded = m_session.tree().loadRows(rows); !loaded) {
+        showLoadFailure(loaded.error());
+        return loaded;
+    }
+    m_session.treeWriter().markInStep();
     return {};
+}
+
+void TreeStore::showLoadFailure(const Error& error) const
+{
+    if (error.number() == Error::NotACatalog) {
+        showBox(m_context, QStringLiteral("DataBase Not Found ! "),
+                MessageBox::OkOnly + MessageBox::Exclamation, QStringLiteral("Error"));
+    } else {
+        showBox(m_context, QStringLiteral("LoadData Error: ") + error.description(),
+                MessageBox::OkOnly + MessageBox::Exclamation, QStringLiteral("LoadData_Error"));
+    }
 }
 
 Status TreeStore::loadNeverSaved(const QString& slot)
@@ -86,6 +108,7 @@ Status TreeStore::loadNeverSaved(const QString& slot)
         return done;
     }
     clearScreen();
+    m_session.treeWriter().markInStep();
     return {};
 }
 
@@ -126,81 +149,37 @@ bool TreeStore::SaveData(const QString& fileName)
 
 Status TreeStore::writeTree()
 {
+    if (!m_session.tree().isEmpty())
+        return SaveTreeNodes();
+    // A save of no categories empties the catalog: items without a category could never be shown.
     Result<CatalogDatabase> catalog =
         CatalogDatabase::open(m_session.ConnString(), CatalogDatabase::Durability::Scratch);
     if (!catalog)
         return catalog.error();
     CatalogBatch batch(catalog.value());
-    Status done;
-    if (m_session.tree().isEmpty()) {
-        done = catalog.value().clearBackup();
-        if (done)
-            done = catalog.value().clearTree();
-        if (done)
-            done = catalog.value().clearItems();
-    } else {
-        StatusPanels& panels = m_session.panels();
-        const QString shown = panels.text(StatusPanels::CategoryPath);
-        panels.setText(StatusPanels::CategoryPath, QStringLiteral("Saving ....  "));
-        done = SaveTreeNodes(catalog.value());
-        panels.setText(StatusPanels::CategoryPath, shown);
-    }
+    Status done = catalog.value().clearBackup();
+    if (done)
+        done = catalog.value().clearTree();
+    if (done)
+        done = catalog.value().clearItems();
     Status committed = batch.commit();
-    return done ? committed : done;
+    if (!done)
+        return done;
+    if (committed)
+        m_session.treeWriter().markInStep();
+    return committed;
 }
 
-Status TreeStore::SaveTreeNodes(CatalogDatabase& catalog)
+Status TreeStore::SaveTreeNodes()
 {
-    if (Status cleared = catalog.clearTree(); !cleared)
-        return cleared;
-    const CategoryTreeModel& tree = m_session.tree();
-    if (tree.isEmpty())
-        return {};
-    FindFirstRoot();
-    // The first top-level node is the first sibling of the node at RootIndex; the top level is walked from
-    // there in display order.
-    const QModelIndex root = tree.nodesInCollectionOrder().at(m_rootIndex - 1);
-    const QModelIndex top = tree.parent(root);
-    for (int row = 0; row < tree.rowCount(top); ++row) {
-        const QModelIndex node = tree.index(row, 0, top);
-        if (Status added = catalog.appendTreeRow(CategoryTreeModel::topLevelParent(), tree.keyOf(node),
-                                                 tree.textOf(node));
-            !added)
-            return added;
-        if (tree.rowCount(node) > 0) {
-            if (Status below = SaveChildNodes(catalog, node); !below)
-                return below;
-        }
-    }
-    return {};
-}
-
-Status TreeStore::SaveChildNodes(CatalogDatabase& catalog, const QModelIndex& node)
-{
-    const CategoryTreeModel& tree = m_session.tree();
-    const QString parentKey = tree.keyOf(node);
-    const int children = tree.rowCount(node);
-    for (int row = 0; row < children; ++row) {
-        const QModelIndex child = tree.index(row, 0, node);
-        if (Status added = catalog.appendTreeRow(parentKey, tree.keyOf(child), tree.textOf(child)); !added)
-            return added;
-        if (tree.rowCount(child) > 0) {
-            if (Status below = SaveChildNodes(catalog, child); !below)
-                return below;
-        }
-    }
-    return {};
-}
-
-void TreeStore::FindFirstRoot()
-{
-    const QList<QModelIndex> nodes = m_session.tree().nodesInCollectionOrder();
-    for (qsizetype position = 0; position < nodes.size(); ++position) {
-        if (!nodes.at(position).parent().isValid()) {
-            m_rootIndex = int(position + 1);
-            return;
-        }
-    }
+    // The session's writer knows what changed since the rows were last written, and writes only that; all
+    // rows anew only when it is not in step. Rows nobody changed keep their bytes into the slot.
+    StatusPanels& panels = m_session.panels();
+    const QString shown = panels.text(StatusPanels::CategoryPath);
+    panels.setText(StatusPanels::CategoryPath, QStringLiteral("Saving ....  "));
+    Status written = m_session.treeWriter().writePending();
+    panels.setText(StatusPanels::CategoryPath, shown);
+    return written;
 }
 
 void TreeStore::reportSaveFailure(const QString& what, const Error& error) const

@@ -114,7 +114,8 @@ void WorkingTreeWriter::schedule()
     m_scheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_scheduled = false;
-        (void)writePending();
+        if (Status written = writePending(); !written && !std::exchange(m_failing, true))
+            emit writeFailed(m_session.ConnString(), written.error());
     });
 }
 
@@ -141,18 +142,22 @@ Status WorkingTreeWriter::writePending()
             written = committed;
     }
     if (!written) {
-        if (!m_failing) {
-            m_failing = true;
-            emit writeFailed(file, written.error());
-        }
-        // The next attempt writes everything: what this one left is unknown.
-        changedWhole();
+        // The next attempt, at the next change or save, writes everything: what this one left is unknown.
+        // None is scheduled now, or a catalog that cannot be written would be tried at every turn of the
+        // event loop.
+        m_whole = true;
+        m_changes.clear();
         return written;
     }
+    markInStep();
+    return {};
+}
+
+void WorkingTreeWriter::markInStep()
+{
     m_whole = false;
     m_changes.clear();
     m_failing = false;
-    return {};
 }
 
 Status WorkingTreeWriter::writeChanges(CatalogDatabase& catalog) const

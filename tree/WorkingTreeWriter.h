@@ -23,9 +23,10 @@ class CategoryTreeModel;
 // any order with parents before children and siblings in their order gives the same tree. Most changes are
 // therefore written row by row: a category added as the last of its siblings or moved to be the last child
 // of another (rows appended after all others), one added before siblings (appended, and the siblings after
-// it appended again), a rename (its row's text), a delete (its rows). A load or a re-ordering rewrites the
-// whole table, depth first; so do more changes than the tree has categories, and a change written row by
-// row that the table refuses.
+// it appended again), a rename (its row's text), a delete (its rows). A re-ordering rewrites the whole
+// table, depth first; so do more changes than the tree has categories, a change written row by row that
+// the table refuses, and any tree reset that does not say the rows already match (a slot load does, with
+// markInStep: the rows nobody changes then keep their stored bytes).
 class WorkingTreeWriter : public QObject
 {
     Q_OBJECT
@@ -35,8 +36,12 @@ public:
     // Whether the tree changed since its rows were last written.
     bool isPending() const { return m_whole || !m_changes.isEmpty(); }
     // Rewrites the rows now when they are stale, no command holds the session and there is a working
-    // catalog. A failure keeps them stale, so the next change tries again.
+    // catalog. A failure keeps them stale, so the next change tries again. Failures of a write the writer
+    // starts itself are told by writeFailed; this call's are the caller's to tell.
     Status writePending();
+    // The working catalog's rows are the tree as it stands, key for key: a load has just built both from
+    // the same rows. Nothing is pending, so rows that nobody changes keep their stored bytes.
+    void markInStep();
 
     // Empties TreeviewTable and writes the tree into it depth first in display order, every parent before
     // its children: the order a load rebuilds the tree in. The caller holds the batch.

@@ -194,7 +194,7 @@ private slots:
         // The rows on disk give the same tree again; their order may differ from a save's, parents first.
         const QList<TreeRow> written = catalog.value().readTree().value();
         CategoryTreeModel reloaded;
-        QCOMPARE(reloaded.loadRows(written), written.size());
+        QVERIFY(reloaded.loadRows(written).ok());
         QCOMPARE(lines(reloaded.rowsDepthFirst()), back ? treeBefore : QStringList());
         QCOMPARE(catalog.value().itemIds().value().size(), back ? 3 : 0);
     }

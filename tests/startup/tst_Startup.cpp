@@ -572,9 +572,21 @@ private slots:
         QDir().mkpath(m_dataPath);
         const QStringList left = {QStringLiteral(".Data0.dat.0123456789abcdef.partial"),
                                   QStringLiteral("Data1.dat.fedcba9876543210.partial"),
-                                  QStringLiteral(".default.dat.A1b2.partial")};
-        const QStringList kept = {QStringLiteral("notes.partial"), QStringLiteral(".partial"),
-                                  QStringLiteral("Data2.dat"), QStringLiteral("Data3.dat.partial.txt")};
+                                  QStringLiteral(".default.dat.A1b2.partial"),
+                                  QStringLiteral(".default.dat.A1b2.partial-journal"),
+                                  QStringLiteral(".default.dat.C3d4.partial-journal"),
+                                  QStringLiteral(".Data0.dat.e5F6.partial-wal"),
+                                  QStringLiteral(".Data0.dat.e5F6.partial-shm")};
+        const QStringList kept = {QStringLiteral("notes.partial"),
+                                  QStringLiteral(".partial"),
+                                  QStringLiteral("Data2.dat"),
+                                  QStringLiteral("Data3.dat.partial.txt"),
+                                  QStringLiteral("notes.partial-journal"),
+                                  QStringLiteral("Data2.dat-journal"),
+                                  QStringLiteral("x.abc.partial-journals"),
+                                  QStringLiteral("x.abc.partial-wal.txt"),
+                                  QStringLiteral("x.abc.partial-"),
+                                  QStringLiteral("x.abc.partial.shm")};
         for (const QString& name : left + kept)
             writeBytes(m_dataPath + name, "x");
         QVERIFY(QDir().mkdir(m_dataPath + QStringLiteral("folder.abc.partial")));

@@ -74,7 +74,7 @@ private slots:
         CategoryTreeModel loaded;
         QAbstractItemModelTester loadedTester(&loaded,
                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(loaded.loadRows(kTwoRootsDepthFirst), kTwoRootsDepthFirst.size());
+        QVERIFY(loaded.loadRows(kTwoRootsDepthFirst).ok());
         QCOMPARE(loaded.rowsDepthFirst(), kTwoRootsDepthFirst);
         QCOMPARE(keysOf(loaded), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
         QCOMPARE(keysOf(loaded, loaded.indexOfKey(QStringLiteral("A"))),
@@ -91,7 +91,7 @@ private slots:
         CategoryTreeModel model;
         QVERIFY(model.isEmpty());
         QVERIFY(model.rowsDepthFirst().isEmpty());
-        QCOMPARE(model.loadRows({}), 0);
+        QVERIFY(model.loadRows({}).ok());
         QVERIFY(model.isEmpty());
         // The hidden header has nothing for a screen reader to read out.
         QVERIFY(!model.headerData(0, Qt::Horizontal).isValid());
@@ -184,42 +184,37 @@ private slots:
         QCOMPARE(model.indexOfKey(QStringLiteral("A")), a);
     }
 
-    void loadRowsStopsAtTheFirstBadRow_data()
+    // A tree loaded in part would be saved back and lose the rest: rows that do not make a whole tree are
+    // refused, and the tree shown stays.
+    void loadRowsRefusesATreeThatWouldNotLoadWhole_data()
     {
         QTest::addColumn<QList<TreeRow>>("rows");
-        QTest::addColumn<qsizetype>("added");
-        QTest::addColumn<QStringList>("keys");
-        QTest::newRow("missing parent")
-            << QList<TreeRow>{row("0_", "A", "a"), row("A", "A1", "a1"), row("Z", "Z1", "orphan"),
-                              row("A", "A2", "after")}
-            << qsizetype(2) << QStringList{QStringLiteral("A"), QStringLiteral("A1")};
+        QTest::newRow("missing parent") << QList<TreeRow>{row("0_", "A", "a"), row("A", "A1", "a1"),
+                                                          row("Z", "Z1", "orphan"), row("A", "A2", "after")};
         QTest::newRow("child before its parent")
-            << QList<TreeRow>{row("0_", "A", "a"), row("B", "B1", "b1"), row("0_", "B", "b")} << qsizetype(1)
-            << QStringList{QStringLiteral("A")};
-        QTest::newRow("duplicate key under another parent")
-            << QList<TreeRow>{row("0_", "A", "a"), row("0_", "B", "b"), row("B", "A", "dup"),
-                              row("B", "B1", "after")}
-            << qsizetype(2) << QStringList{QStringLiteral("A"), QStringLiteral("B")};
+            << QList<TreeRow>{row("0_", "A", "a"), row("B", "B1", "b1"), row("0_", "B", "b")};
+        QTest::newRow("duplicate key under another parent") << QList<TreeRow>{
+            row("0_", "A", "a"), row("0_", "B", "b"), row("B", "A", "dup"), row("B", "B1", "after")};
         QTest::newRow("key equal after trimming")
-            << QList<TreeRow>{row("0_", "A", "a"), row("0_", " A ", "dup")} << qsizetype(1)
-            << QStringList{QStringLiteral("A")};
-        QTest::newRow("empty key") << QList<TreeRow>{row("0_", "A", "a"), row("0_", "  ", "blank")}
-                                   << qsizetype(1) << QStringList{QStringLiteral("A")};
-        QTest::newRow("bad first row") << QList<TreeRow>{row("X", "A", "a")} << qsizetype(0) << QStringList{};
+            << QList<TreeRow>{row("0_", "A", "a"), row("0_", " A ", "dup")};
+        QTest::newRow("empty key") << QList<TreeRow>{row("0_", "A", "a"), row("0_", "  ", "blank")};
+        QTest::newRow("top-level mark as a key")
+            << QList<TreeRow>{row("0_", "A", "a"), row("0_", " 0_", "mark"), row("0_", "B", "b")};
+        QTest::newRow("bad first row") << QList<TreeRow>{row("X", "A", "a")};
     }
 
-    void loadRowsStopsAtTheFirstBadRow()
+    void loadRowsRefusesATreeThatWouldNotLoadWhole()
     {
         QFETCH(QList<TreeRow>, rows);
-        QFETCH(qsizetype, added);
-        QFETCH(QStringList, keys);
         CategoryTreeModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.insertNode({}, -1, QStringLiteral("OLD"), QStringLiteral("replaced by the load"));
-        QCOMPARE(model.loadRows(rows), added);
-        QCOMPARE(collectionKeys(model), keys);
-        QCOMPARE(model.nodeCount(), keys.size());
-        QVERIFY(!model.containsKey(QStringLiteral("OLD")));
+        model.insertNode({}, -1, QStringLiteral("OLD"), QStringLiteral("kept"));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        const Status loaded = model.loadRows(rows);
+        QCOMPARE(loaded.error().number(), qint64(Error::NotACatalog));
+        QCOMPARE(TreeRowRule::check(rows).error().description(), loaded.error().description());
+        QCOMPARE(collectionKeys(model), QStringList{QStringLiteral("OLD")});
+        QCOMPARE(resets.size(), 0);
     }
 
     void loadRowsTrimsKeysAndNames()
@@ -227,7 +222,7 @@ private slots:
         CategoryTreeModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QList<TreeRow> rows{row(" 0_ ", " A ", "  New Category "), row("A  ", "\tB", " 分类 b ")};
-        QCOMPARE(model.loadRows(rows), 2);
+        QVERIFY(model.loadRows(rows).ok());
         QCOMPARE(model.rowsDepthFirst(),
                  (QList<TreeRow>{row("0_", "A", "New Category"), row("A", "B", "分类 b")}));
     }
@@ -235,8 +230,8 @@ private slots:
     void pathJoinsNamesWithBackslash()
     {
         CategoryTreeModel model;
-        model.loadRows({row("0_", "A", "Top"), row("A", "B", "Mid dle"), row("B", "C", "a\\b"),
-                        row("0_", "D", "Other")});
+        (void)model.loadRows({row("0_", "A", "Top"), row("A", "B", "Mid dle"), row("B", "C", "a\\b"),
+                              row("0_", "D", "Other")});
         QCOMPARE(model.pathOf(model.indexOfKey(QStringLiteral("C"))), QStringLiteral("Top\\Mid dle\\a\\b"));
         QCOMPARE(model.pathOf(model.indexOfKey(QStringLiteral("A"))), QStringLiteral("Top"));
         QCOMPARE(model.pathOf({}), QString());

@@ -75,7 +75,9 @@ private slots:
         QCOMPARE(failures.first().first().toString(), working);
         QVERIFY(m_fixture->session.treeWriter().isPending());
 
+        // Not tried again at every turn of the event loop, only with the next change.
         test::writeBytes(working, catalog);
+        QCOMPARE(writtenKeys(), QStringList());
         add(top, QStringLiteral("C_"));
         QCOMPARE(writtenKeys(),
                  (QStringList{QStringLiteral("0_>A_"), QStringLiteral("0_>B_"), QStringLiteral("0_>C_")}));

@@ -49,7 +49,7 @@ private:
         if (!rows)
             return {QStringLiteral("not a catalog: ") + rows.error().description()};
         CategoryTreeModel loaded;
-        if (loaded.loadRows(rows.value()) != rows.value().size())
+        if (!loaded.loadRows(rows.value()))
             return {QStringLiteral("not every row loads")};
         return lines(loaded.rowsDepthFirst());
     }
