@@ -24,6 +24,7 @@ using quillnest::test::entriesOf;
 using quillnest::test::ImmutableFile;
 using quillnest::test::numberFrom;
 using quillnest::test::readBytes;
+using quillnest::test::runSql;
 using quillnest::test::TmpfsMount;
 using quillnest::test::writeBytes;
 
@@ -32,17 +33,6 @@ namespace {
 SqliteConnection& connectionOf(CatalogDatabase& catalog)
 {
     return CatalogDatabaseTestAccess::connection(catalog);
-}
-
-// Runs SQL on a file directly, past the program's own statements; false when SQLite refuses it.
-bool runSql(const QString& path, const QByteArray& sql)
-{
-    sqlite3* db = nullptr;
-    bool done =
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
 }
 
 } // namespace

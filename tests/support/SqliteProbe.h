@@ -1,9 +1,22 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <sqlite3.h>
 
 namespace quillnest::test {
+
+// Runs SQL on a database file directly, past the program's own statements (creating the file when asked);
+// false when SQLite refuses it.
+inline bool runSql(const QString& path, const QByteArray& sql, bool create = false)
+{
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    bool done = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) == SQLITE_OK &&
+                sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
 
 // One number a statement gives from a database file, read past the program's own classes (a page count,
 // a row count); -1 when there is none.

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "TmpfsMount.h"
@@ -22,18 +23,9 @@
 using namespace quillnest;
 using quillnest::test::FakePlatform;
 using quillnest::test::readBytes;
+using quillnest::test::runSql;
 
 namespace {
-
-bool runSql(const QString& path, const QByteArray& sql)
-{
-    sqlite3* db = nullptr;
-    bool done =
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
-}
 
 // The text of every row a query gives, its columns joined by "|"; the file is read as one that cannot
 // change, so a file in WAL mode gets no "-wal" or "-shm" from the reading.

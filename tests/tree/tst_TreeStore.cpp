@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "ForkedChild.h"
 #include "ImmutableFile.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "TmpfsMount.h"
@@ -30,20 +31,11 @@ using quillnest::test::FakePlatform;
 using quillnest::test::ForkedChild;
 using quillnest::test::ImmutableFile;
 using quillnest::test::readBytes;
+using quillnest::test::runSql;
 using quillnest::test::TmpfsMount;
 using quillnest::test::writeBytes;
 
 namespace {
-
-bool runSql(const QString& path, const QByteArray& sql, bool create = false)
-{
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    bool done = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) == SQLITE_OK &&
-                sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
-}
 
 qint64 countOf(const QString& path, const char* table)
 {
