@@ -1,5 +1,6 @@
 #include "tree/CategoryEditing.h"
 
+#include "items/ItemRecords.h"
 #include "localisation/LanguageFiles.h"
 #include "localisation/Messages.h"
 #include "platform/MessageBox.h"
@@ -9,6 +10,7 @@
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace {
 constexpr int kMessageDeleteQuestion = 6;
 constexpr int kMessageSelectCategory = 12;
 constexpr int kMessageNoNodeSelected = 19;
+constexpr int kMessageDeleteFailed = 65;
 
 } // namespace
 
@@ -158,28 +161,58 @@ bool CategoryEditing::moveCategory(const QModelIndex& node, const QModelIndex& t
     return true;
 }
 
-bool CategoryEditing::DeleteCategoryItems(const QModelIndex& node)
+Status CategoryEditing::DeleteCategoryItems(const QModelIndex& node, qsizetype& emptied)
 {
+    emptied = 0;
     Result<CatalogDatabase> opened =
         CatalogDatabase::open(m_session.ConnString(), CatalogDatabase::Durability::Scratch);
     if (!opened)
-        return false;
+        return opened.error();
     CatalogDatabase& catalog = opened.value();
     CatalogBatch batch(catalog);
     const CategoryTreeModel& tree = m_session.tree();
+    Status done;
     // Depth first in display order without recursion: a folder import can nest deeply.
     std::vector<QModelIndex> pending{node};
-    while (!pending.empty()) {
+    while (!pending.empty() && done) {
         const QModelIndex current = pending.back();
         pending.pop_back();
-        if (!catalog.deleteCategoryItems(tree.keyOf(current)))
-            return false;
+        done = catalog.deleteCategoryItems(tree.keyOf(current));
+        if (!done)
+            break;
+        ++emptied;
         m_session.panels().setText(StatusPanels::CategoryPath,
                                    QStringLiteral("Delete Node -> ") + tree.textOf(current));
         for (int row = tree.rowCount(current) - 1; row >= 0; --row)
             pending.push_back(tree.index(row, 0, current));
     }
-    return bool(batch.commit());
+    // After a full disk or an I/O error SQLite has undone the whole batch: no category lost its rows.
+    if (catalog.batchLost())
+        emptied = 0;
+    Status committed = batch.commit();
+    if (!committed)
+        emptied = 0;
+    return done ? committed : done;
+}
+
+void CategoryEditing::reportDeleteFailure(const QModelIndex& node, const Error& error, qsizetype emptied)
+{
+    const CategoryTreeModel& tree = m_session.tree();
+    qsizetype categories = 0;
+    for (std::vector<QModelIndex> pending{node}; !pending.empty();) {
+        const QModelIndex current = pending.back();
+        pending.pop_back();
+        ++categories;
+        for (int row = 0; row < tree.rowCount(current); ++row)
+            pending.push_back(tree.index(row, 0, current));
+    }
+    (void)Messages::showWith(
+        m_ctx, kMessageDeleteFailed,
+        QStringLiteral("The category %1 could not be deleted from %2: %3 (%4). The items of %5 of its %6 "
+                       "categories were deleted; the category stays."),
+        MessageBox::OkOnly | MessageBox::Exclamation, tree.textOf(node),
+        QDir::toNativeSeparators(m_session.ConnString()), error.descriptionBeside(m_session.ConnString()),
+        QString::number(error.number()), QString::number(emptied), QString::number(categories));
 }
 
 bool CategoryEditing::DeleteCategory(const QModelIndex& selected)
@@ -198,10 +231,19 @@ bool CategoryEditing::DeleteCategory(const QModelIndex& selected)
         MessageBox::YesNo | MessageBox::Question);
     if (answer != MessageBox::Yes || !selected.isValid())
         return false;
+    qsizetype emptied = 0;
+    Status deleted;
     {
         LongCommandHold hold(m_session);
-        if (!DeleteCategoryItems(selected))
-            return false;
+        deleted = DeleteCategoryItems(selected, emptied);
+    }
+    if (!deleted) {
+        reportDeleteFailure(selected, deleted.error(), emptied);
+        // The rows of the categories emptied first are gone: the list shows what the catalog holds.
+        const QString shown = m_session.panels().currentCategory();
+        if (emptied > 0 && !shown.isEmpty())
+            (void)ItemRecords::SelectDatas(m_ctx, m_session, shown);
+        return false;
     }
     CategoryTreeModel& tree = m_session.tree();
     if (!tree.removeNode(selected))

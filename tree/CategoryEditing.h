@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QModelIndex>
 #include <QString>
 
@@ -42,8 +44,10 @@ public:
 
     // Deletes the selected category, everything below it and all their items, after the user's yes. Without
     // a current category it says so and stops. The session's commands are held while the items are deleted.
-    // Any failure ends it silently; item rows deleted before it stay deleted. Returns whether the category
-    // was removed; the window then moves the focus to its focus box. Leaves DataSaved false, whatever it did.
+    // A failure keeps the category and says so, naming the catalog and how many of the categories lost their
+    // items first (those stay deleted, unless SQLite threw the whole batch away); the list is then read
+    // again from the catalog. Returns whether the category was removed; the window then moves the focus to
+    // its focus box. Leaves DataSaved false, whatever it did.
     bool DeleteCategory(const QModelIndex& selected);
 
     // A category dragged onto another becomes its last child, with everything below it. Refused (false,
@@ -62,8 +66,10 @@ private:
     QModelIndex addSibling(const QModelIndex& selected, Place place);
     // The panels and the list for a node just added.
     void showNewCategory(const QModelIndex& node);
-    // The item rows of the node and of every node below it, depth first; false at the first failure.
-    bool DeleteCategoryItems(const QModelIndex& node);
+    // The item rows of the node and of every node below it, depth first, up to the first failure; `emptied`
+    // counts the categories whose rows are out of the catalog.
+    Status DeleteCategoryItems(const QModelIndex& node, qsizetype& emptied);
+    void reportDeleteFailure(const QModelIndex& node, const Error& error, qsizetype emptied);
 
     const AppContext& m_ctx;
     CatalogSession& m_session;

@@ -1,5 +1,6 @@
 #include "CatalogFixture.h"
 #include "HeldChanges.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "startup/AppContext.h"
@@ -483,6 +484,46 @@ private slots:
         QVERIFY(!m_session->DataSaved());
     }
 
+    // A row the catalog refuses half-way: the categories emptied before it stay empty, the category stays,
+    // and the list shows what the catalog still holds rather than rows that are gone.
+    void deleteFailingHalfWayShowsWhatTheCatalogHolds()
+    {
+        for (const char* key : {"S1", "T"})
+            tree().appendNode(CategoryTreeModel::topLevelParent(), QString::fromUtf8(key),
+                              QStringLiteral("n") + QString::fromUtf8(key));
+        tree().appendNode(QStringLiteral("T"), QStringLiteral("T1"), QStringLiteral("nT1"));
+        tree().appendNode(QStringLiteral("T"), QStringLiteral("T2"), QStringLiteral("nT2"));
+        for (const char* key : {"S1", "T", "T1", "T2"})
+            insertItems(QString::fromUtf8(key), 2);
+        QVERIFY(test::refuseInCatalog(m_session->ConnString(), "DELETE", "refused", QStringLiteral("1#T2")));
+        m_session->items().setItems(
+            {ItemRecord{QStringLiteral("T"), QStringLiteral("0#T"), {}, {}, {}, {}, {}},
+             ItemRecord{QStringLiteral("T"), QStringLiteral("1#T"), {}, {}, {}, {}, {}}},
+            QStringLiteral("T"));
+        panels().setText(StatusPanels::CategoryKey, QStringLiteral("T"));
+
+        m_fakes->messageBox.expect(MessageBox::Yes);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        QVERIFY(!m_editing->DeleteCategory(node("T")));
+
+        const QString told = m_fakes->messageBox.last().text;
+        QVERIFY2(told.startsWith(QStringLiteral("The category nT could not be deleted from %1: ")
+                                     .arg(QDir::toNativeSeparators(m_session->ConnString()))) &&
+                     told.contains(QStringLiteral("refused")) &&
+                     told.endsWith(QStringLiteral("The items of 2 of its 3 categories were deleted; the "
+                                                  "category stays.")),
+                 qPrintable(told));
+        for (const char* kept : {"T", "T1", "T2"})
+            QVERIFY2(tree().containsKey(QString::fromUtf8(kept)), kept);
+        QCOMPARE(itemCount(QStringLiteral("T")), 0);
+        QCOMPARE(itemCount(QStringLiteral("T1")), 0);
+        QCOMPARE(itemCount(QStringLiteral("T2")), 2);
+        QCOMPARE(itemCount(QStringLiteral("S1")), 2);
+        QCOMPARE(m_session->items().rowCount(), 0);
+        QCOMPARE(panels().text(StatusPanels::ObjectCount), QStringLiteral("0 Objects"));
+        QVERIFY(!m_session->DataSaved());
+    }
+
     void deleteOnAFailingCatalogSwitchesTheControlsOnAgain()
     {
         buildSmallTree();
@@ -490,7 +531,14 @@ private slots:
         test::writeBytes(m_session->ConnString(), QByteArrayLiteral("not a catalog at all\n"));
         QSignalSpy holds(m_session, &CatalogSession::commandsHeldChanged);
         m_fakes->messageBox.expect(MessageBox::Yes);
+        m_fakes->messageBox.expect(MessageBox::Ok);
         QVERIFY(!m_editing->DeleteCategory(node("B")));
+        const QString told = m_fakes->messageBox.last().text;
+        QVERIFY2(told.contains(QDir::toNativeSeparators(m_session->ConnString())) &&
+                     told.endsWith(QStringLiteral("The items of 0 of its 3 categories were deleted; the "
+                                                  "category stays.")),
+                 qPrintable(told));
+        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Exclamation));
         QCOMPARE(test::heldChanges(holds), (QList<bool>{true, false}));
         QCOMPARE(tree().nodeCount(), 5);
         QVERIFY(tree().containsKey(QStringLiteral("B2")));
