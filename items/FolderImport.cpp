@@ -145,6 +145,9 @@ bool FolderImport::walk(const QString& chosen, const QModelIndex& selected)
     if (insertFiles(FolderItems{key, folder, listing->files, 0, ItemRecords::InsertTime(m_ctx), {}, false}))
         commit();
     if (!m_session.tree().containsKey(key)) {
+        // Named as left out already: what lies below it is counted with it.
+        for (const QString& sub : std::as_const(listing->folders))
+            countLeftOut(PathText::withTrailingSeparator(folder) + sub);
         m_outcome.key.clear();
         return false;
     }
@@ -207,6 +210,13 @@ std::vector<FolderImport::Run> FolderImport::importSubfolders(const Run& run)
                                             {},
                                             false})) {
             // The run ends here: no further sibling, and nothing below the ones it added.
+            // What it leaves out is named in the order the walk would have come to it.
+            for (qsizetype later = idx + 1; later < run.subfolders.size(); ++later)
+                leaveOut(folder + run.subfolders.at(later));
+            for (const Run& added : children) {
+                for (const QString& below : added.subfolders)
+                    leaveOut(PathText::withTrailingSeparator(added.folder) + below);
+            }
             return {};
         } else {
             children.push_back(Run{subPath, key, std::move(listing.value().folders), branch});
@@ -340,6 +350,29 @@ void FolderImport::removeCategory(const QString& key, const QString& folder)
     const QString path = PathText::withTrailingSeparator(folder).chopped(1);
     m_outcome.leftOut.append(path.isEmpty() ? QString(PathText::separator()) : path);
     (void)tree.removeNode(node);
+}
+
+void FolderImport::leaveOut(const QString& folder)
+{
+    m_outcome.leftOut.append(folder);
+    countLeftOut(folder);
+}
+
+void FolderImport::countLeftOut(const QString& folder)
+{
+    std::vector<QString> pending{folder};
+    while (!pending.empty()) {
+        const QString at = std::move(pending.back());
+        pending.pop_back();
+        Result<FolderListing> listing = FolderListing::read(at);
+        // What cannot be read could not have gone in either; it is not counted.
+        if (!listing || m_visited.contains({listing->device, listing->inode}))
+            continue;
+        m_visited.insert({listing->device, listing->inode});
+        m_outcome.notInserted += listing->files.size();
+        for (const QString& sub : std::as_const(listing->folders))
+            pending.push_back(PathText::withTrailingSeparator(at) + sub);
+    }
 }
 
 void FolderImport::report(const char* title, const Error& error)

@@ -43,7 +43,9 @@ public:
         qint64 items = 0;
         // Names left out because their text would not give back their bytes.
         int skipped = 0;
-        // Files whose items the catalog refused or gave back, and the folders left out for them.
+        // Files whose items the catalog refused or gave back, and the folders left out for them: a folder
+        // whose items failed, and what its ended run did not reach (its later siblings, and the sub-folders
+        // of the ones it added), each with all its files below it.
         qint64 notInserted = 0;
         QStringList leftOut;
         // Sub-folders that could not be read: their categories are empty.
@@ -113,6 +115,10 @@ private:
     // that fails a second time goes.
     void writeAgain(std::vector<FolderItems> lost);
     void removeCategory(const QString& key, const QString& folder);
+    // A folder an ended run does not reach: named as left out, and its files, all the way down, counted
+    // as not inserted.
+    void leaveOut(const QString& folder);
+    void countLeftOut(const QString& folder);
     void report(const char* title, const Error& error);
     void finishMessage(bool walked);
 

@@ -427,9 +427,10 @@ private slots:
                                      .arg(m_session->ConnString())),
                  qPrintable(told));
         QVERIFY2(
-            told.endsWith(QStringLiteral("). 2 file(s) went in, 2 did not. 1 folder(s) were left out, the "
+            told.endsWith(QStringLiteral("). 2 file(s) went in, 4 did not. 3 folder(s) were left out, the "
                                          "first of them:\n") +
-                          root() + QStringLiteral("/a/a2")),
+                          root() + QStringLiteral("/a/a2\n") + root() + QStringLiteral("/a/a3\n") + root() +
+                          QStringLiteral("/a/a1/deep")),
             qPrintable(told));
         QCOMPARE(m_fakes->messageBox.shown().at(1).text, QStringLiteral("Operation Finished!"));
     }
