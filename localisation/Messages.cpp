@@ -4,6 +4,8 @@
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 
+#include <QDir>
+
 namespace quillnest {
 
 QString Messages::textOf(const AppContext& ctx, int number, const QString& englishText)
@@ -28,6 +30,14 @@ int Messages::showCount(const AppContext& ctx, int number, const QString& englis
                         int style)
 {
     return showText(ctx, textOf(ctx, number, englishText).arg(count), style);
+}
+
+int Messages::showAbout(const AppContext& ctx, int number, const QString& englishText, const QString& path,
+                        int style)
+{
+    return showText(
+        ctx, textOf(ctx, number, englishText) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path),
+        style);
 }
 
 } // namespace quillnest

@@ -26,6 +26,11 @@ public:
         return showText(ctx, textOf(ctx, number, englishText).arg(texts...), style);
     }
 
+    // The same for a message about one file whose text does not name it: the path follows on a line of its
+    // own, as the system writes it.
+    static int showAbout(const AppContext& ctx, int number, const QString& englishText, const QString& path,
+                         int style);
+
 private:
     static QString textOf(const AppContext& ctx, int number, const QString& englishText);
     static int showText(const AppContext& ctx, const QString& text, int style);

@@ -304,21 +304,21 @@ void ItemListInteraction::openSelectedFile()
     if (PathText::isNetworkPath(path)) {
         const Result<QString> machine = PathText::GetUncMachineName(path);
         if (!machine || !m_machines.IsMachineReachable(machine.value()) || !shell.openFile(path))
-            showCannotOpen();
+            showCannotOpen(path);
         return;
     }
     // Only a missing file is worth a word; a file without a program to open it opens nothing, silently.
     if (!FileProbe::exists(path)) {
-        showCannotOpen();
+        showCannotOpen(path);
         return;
     }
     (void)shell.openFile(path);
 }
 
-void ItemListInteraction::showCannotOpen()
+void ItemListInteraction::showCannotOpen(const QString& path)
 {
-    (void)Messages::show(m_context, kCannotOpenMessage, QStringLiteral("Can not open File!"),
-                         MessageBox::OkOnly | MessageBox::Information);
+    (void)Messages::showAbout(m_context, kCannotOpenMessage, QStringLiteral("Can not open File!"), path,
+                              MessageBox::OkOnly | MessageBox::Information);
 }
 
 } // namespace quillnest

@@ -35,7 +35,7 @@ public:
     QTreeView* view() const { return m_list; }
 
     // Opens the file of the list's selected row with its program. A missing local file, or a file on a
-    // machine that does not answer, shows "Can not open File!".
+    // machine that does not answer, shows "Can not open File!" with the file's path under it.
     void openSelectedFile();
     // The row the list's commands act on: the current row when it is selected, else the first selected.
     QModelIndex selectedRow() const;
@@ -63,7 +63,7 @@ private:
     void rowClicked(const QModelIndex& row);
     QString fileIndexOf(const QModelIndex& row) const;
     QString localFileOf(const QModelIndex& row) const;
-    void showCannotOpen();
+    void showCannotOpen(const QString& path);
 
     AppContext& m_context;
     CatalogSession& m_session;

@@ -109,7 +109,9 @@ private slots:
         }
         QCOMPARE(m_app.fakes->messageBox.shown().size(), cannotOpen ? 1 : 0);
         if (cannotOpen) {
-            QCOMPARE(m_app.fakes->messageBox.last().text, QStringLiteral("Can not open File!"));
+            QCOMPARE(m_app.fakes->messageBox.last().text,
+                     QStringLiteral("Can not open File!\n\n") +
+                         QDir::toNativeSeparators(m_app.session->items().item(row).LocalFile));
             QCOMPARE(m_app.fakes->messageBox.last().style, int(MessageBox::Information));
             QCOMPARE(m_app.fakes->messageBox.last().title, QStringLiteral("Quillnest"));
         }
