@@ -1,6 +1,7 @@
 #include "items/ItemDrops.h"
 
 #include "items/ItemRecords.h"
+#include "localisation/Messages.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
@@ -8,9 +9,13 @@
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
+#include <QDir>
+
 namespace quillnest {
 
 namespace {
+
+constexpr int kNotMovedMessage = 64;
 
 void report(const AppContext& ctx, const Error& error)
 {
@@ -61,14 +66,30 @@ void ItemDrops::moveToCategory(const AppContext& ctx, CatalogSession& session, c
         }
         CatalogBatch batch(catalog.value());
         Status failure;
+        qsizetype moved = 0;
         for (const QString& fileIndex : fileIndexes) {
             failure = catalog.value().moveItem(fileIndex, categoryKey);
             if (!failure)
                 break;
+            ++moved;
         }
+        // After a full disk or an I/O error SQLite has undone the whole batch, and so has a failed commit.
+        if (catalog.value().batchLost())
+            moved = 0;
+        Status committed = batch.commit();
+        if (!committed)
+            moved = 0;
         // A statement that cost the transaction fails the commit too: the first failure is the one to tell.
-        if (Status committed = batch.commit(); !failure || !committed)
-            report(ctx, !failure ? failure.error() : committed.error());
+        if (!failure || !committed) {
+            const Error& error = !failure ? failure.error() : committed.error();
+            (void)Messages::showWith(
+                ctx, kNotMovedMessage,
+                QStringLiteral("The items could not be moved to the other category in %1: %2 "
+                               "(%3). %4 item(s) were moved, %5 were not."),
+                MessageBox::OkOnly | MessageBox::Exclamation, QDir::toNativeSeparators(session.ConnString()),
+                error.descriptionBeside(session.ConnString()), QString::number(error.number()),
+                QString::number(moved), QString::number(fileIndexes.size() - moved));
+        }
     }
     // The list shows its category again as the catalog holds it, without the items that left it.
     (void)ItemRecords::SelectDatas(ctx, session, shown);

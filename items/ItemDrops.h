@@ -28,7 +28,8 @@ public:
     static void dropOnCategory(const AppContext& ctx, CatalogSession& session, const QStringList& paths,
                                const QString& categoryKey);
     // The list's rows dropped on a category: their items move there, keeping their identifiers, and the list
-    // shows the category it showed before, without them.
+    // shows the category it showed before, without them. A failure on the way names the catalog and says how
+    // many moved; the list then shows what the catalog holds.
     static void moveToCategory(const AppContext& ctx, CatalogSession& session, const QStringList& fileIndexes,
                                const QString& categoryKey);
 

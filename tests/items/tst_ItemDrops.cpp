@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/ItemDrops.h"
@@ -117,6 +118,40 @@ private slots:
         QCOMPARE(m_session->items().rowCount(), 2);
         QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("2 Objects"));
         QVERIFY(!m_session->DataSaved());
+    }
+
+    // A row the catalog refuses half-way: the rows before it moved, the rest did not, and the list shows
+    // its category as the catalog holds it.
+    void rowsRefusedOnTheWayAreToldAndStayListed()
+    {
+        {
+            CatalogDatabase catalog = open();
+            for (int n = 1; n <= 4; ++n) {
+                QVERIFY(ItemRecords::InsertItem(
+                            catalog, ItemRecords::MakeItemRecord(
+                                         kShown, n, file(QByteArray::number(n).append(".txt").constData()),
+                                         QStringLiteral("t")))
+                            .ok());
+            }
+        }
+        QVERIFY(test::refuseInCatalog(m_session->ConnString(), "UPDATE", "refused",
+                                      QStringLiteral("3#") + kShown));
+        QVERIFY(ItemRecords::SelectDatas(*m_ctx, *m_session, kShown));
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        ItemDrops::moveToCategory(
+            *m_ctx, *m_session,
+            {QStringLiteral("1#") + kShown, QStringLiteral("3#") + kShown, QStringLiteral("4#") + kShown},
+            kOther);
+        QCOMPARE(open().itemIdsOfCategory(kOther).value(), QStringList{QStringLiteral("1#") + kShown});
+        const QString told = m_fakes->messageBox.last().text;
+        QVERIFY2(told.startsWith(QStringLiteral("The items could not be moved to the other category in %1: ")
+                                     .arg(QDir::toNativeSeparators(m_session->ConnString()))) &&
+                     told.contains(QStringLiteral("refused")) &&
+                     told.endsWith(QStringLiteral("1 item(s) were moved, 2 were not.")),
+                 qPrintable(told));
+        QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Exclamation));
+        QCOMPARE(m_session->items().rowCount(), 3);
+        QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("3 Objects"));
     }
 
     void aFailureIsReported()
