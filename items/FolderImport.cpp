@@ -337,16 +337,7 @@ void FolderImport::removeCategory(const QString& key, const QString& folder)
     // Below a category removed before, it went with it.
     if (!node.isValid())
         return;
-    int nodes = 0;
-    std::vector<QModelIndex> below{node};
-    while (!below.empty()) {
-        const QModelIndex at = below.back();
-        below.pop_back();
-        ++nodes;
-        for (int row = 0; row < tree.rowCount(at); ++row)
-            below.push_back(tree.index(row, 0, at));
-    }
-    m_outcome.categories -= nodes;
+    m_outcome.categories -= tree.branchSize(node);
     const QString path = PathText::withTrailingSeparator(folder).chopped(1);
     m_outcome.leftOut.append(path.isEmpty() ? QString(PathText::separator()) : path);
     (void)tree.removeNode(node);

@@ -198,14 +198,7 @@ Status CategoryEditing::DeleteCategoryItems(const QModelIndex& node, qsizetype& 
 void CategoryEditing::reportDeleteFailure(const QModelIndex& node, const Error& error, qsizetype emptied)
 {
     const CategoryTreeModel& tree = m_session.tree();
-    qsizetype categories = 0;
-    for (std::vector<QModelIndex> pending{node}; !pending.empty();) {
-        const QModelIndex current = pending.back();
-        pending.pop_back();
-        ++categories;
-        for (int row = 0; row < tree.rowCount(current); ++row)
-            pending.push_back(tree.index(row, 0, current));
-    }
+    const int categories = tree.branchSize(node);
     (void)Messages::showWith(
         m_ctx, kMessageDeleteFailed,
         QStringLiteral("The category %1 could not be deleted from %2: %3 (%4). The items of %5 of its %6 "

@@ -141,6 +141,22 @@ int CategoryTreeModel::nodeCount() const
     return int(m_byKey.size());
 }
 
+int CategoryTreeModel::branchSize(const QModelIndex& node) const
+{
+    if (!node.isValid() || node.model() != this)
+        return 0;
+    int size = 0;
+    // Without recursion: a folder import can nest deeply.
+    for (std::vector<const Node*> pending{nodeOf(node)}; !pending.empty();) {
+        const Node* at = pending.back();
+        pending.pop_back();
+        ++size;
+        for (const std::unique_ptr<Node>& child : at->children)
+            pending.push_back(child.get());
+    }
+    return size;
+}
+
 bool CategoryTreeModel::containsKey(const QString& key) const
 {
     return m_byKey.contains(key);

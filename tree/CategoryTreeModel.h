@@ -51,6 +51,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     int nodeCount() const;
+    // The node and every node below it; 0 for an invalid index.
+    int branchSize(const QModelIndex& node) const;
     bool isEmpty() const { return nodeCount() == 0; }
     bool containsKey(const QString& key) const;
     // The node of a key; invalid when no node has it.
