@@ -36,6 +36,18 @@ private:
     CatalogSession* m_session = nullptr;
 
     CatalogDatabase open() { return m_fixture->open(); }
+    // Items 1 to `count` of the shown category, each with a file of its own.
+    void insertShownItems(int count)
+    {
+        CatalogDatabase catalog = open();
+        for (int n = 1; n <= count; ++n) {
+            QVERIFY(ItemRecords::InsertItem(
+                        catalog, ItemRecords::MakeItemRecord(
+                                     kShown, n, file(QByteArray::number(n).append(".txt").constData()),
+                                     QStringLiteral("t")))
+                        .ok());
+        }
+    }
     QString file(const char* name) const
     {
         const QString path = QDir::toNativeSeparators(m_fixture->dir.filePath(QString::fromUtf8(name)));
@@ -101,16 +113,7 @@ private slots:
 
     void rowsDroppedOnACategoryMoveTheirItems()
     {
-        {
-            CatalogDatabase catalog = open();
-            for (int n = 1; n <= 4; ++n) {
-                QVERIFY(ItemRecords::InsertItem(
-                            catalog, ItemRecords::MakeItemRecord(
-                                         kShown, n, file(QByteArray::number(n).append(".txt").constData()),
-                                         QStringLiteral("t")))
-                            .ok());
-            }
-        }
+        insertShownItems(4);
         QVERIFY(ItemRecords::SelectDatas(*m_ctx, *m_session, kShown));
         const QStringList moving{QStringLiteral("1#") + kShown, QStringLiteral("3#") + kShown};
         ItemDrops::moveToCategory(*m_ctx, *m_session, moving, kOther);
@@ -124,16 +127,7 @@ private slots:
     // its category as the catalog holds it.
     void rowsRefusedOnTheWayAreToldAndStayListed()
     {
-        {
-            CatalogDatabase catalog = open();
-            for (int n = 1; n <= 4; ++n) {
-                QVERIFY(ItemRecords::InsertItem(
-                            catalog, ItemRecords::MakeItemRecord(
-                                         kShown, n, file(QByteArray::number(n).append(".txt").constData()),
-                                         QStringLiteral("t")))
-                            .ok());
-            }
-        }
+        insertShownItems(4);
         QVERIFY(test::refuseInCatalog(m_session->ConnString(), "UPDATE", "refused",
                                       QStringLiteral("3#") + kShown));
         QVERIFY(ItemRecords::SelectDatas(*m_ctx, *m_session, kShown));
