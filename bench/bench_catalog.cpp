@@ -13,8 +13,8 @@ using namespace quillnest;
 
 namespace {
 
-constexpr int kItems = 100000;
-constexpr int kCategories = 5000;
+// Twenty items per category, at every size.
+constexpr int kItemsPerCategory = 20;
 
 QString freshCatalog(const QTemporaryDir& dir, const char* name)
 {
@@ -25,14 +25,14 @@ QString freshCatalog(const QTemporaryDir& dir, const char* name)
     return path;
 }
 
-ItemRecord itemNumber(int n)
+ItemRecord itemNumber(int n, int categories)
 {
-    const QString category = QStringLiteral("K%1_").arg(n % kCategories);
+    const QString category = QStringLiteral("K%1_").arg(n % categories);
     return {category,
             QStringLiteral("%1#%2").arg(n).arg(category),
             QStringLiteral("file %1").arg(n),
             QStringLiteral("file %1.txt").arg(n),
-            QStringLiteral("/home/user/documents/folder %1/file %2.txt").arg(n % kCategories).arg(n),
+            QStringLiteral("/home/user/documents/folder %1/file %2.txt").arg(n % categories).arg(n),
             QStringLiteral("3/14/2026 3:09:26 PM"),
             QString()};
 }
@@ -68,19 +68,18 @@ void insertBare(const QString& path, const std::vector<ItemRecord>& items)
     sqlite3_close(db);
 }
 
-} // namespace
-
-int main()
+void runAt(const QTemporaryDir& dir, int count)
 {
-    QTemporaryDir dir;
+    const QByteArray size = bench::sizeName(count);
+    const int categories = count / kItemsPerCategory;
     std::vector<ItemRecord> items;
-    items.reserve(kItems);
-    for (int n = 0; n < kItems; ++n)
-        items.push_back(itemNumber(n));
+    items.reserve(std::size_t(count));
+    for (int n = 0; n < count; ++n)
+        items.push_back(itemNumber(n, categories));
 
-    bench::compare(
-        "catalog-insert-100k", [&] { insertThroughCatalog(freshCatalog(dir, "ours.dat"), items); },
-        [&] { insertBare(freshCatalog(dir, "bare.dat"), items); });
+    bench::compare((QByteArray("catalog-insert-") + size).constData(),
+                   [&] { insertThroughCatalog(freshCatalog(dir, "ours.dat"), items); },
+                   [&] { insertBare(freshCatalog(dir, "bare.dat"), items); });
 
     const QString filled = freshCatalog(dir, "filled.dat");
     insertThroughCatalog(filled, items);
@@ -88,7 +87,7 @@ int main()
     sqlite3* bare = nullptr;
     sqlite3_open_v2(filled.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
     bench::compare(
-        "catalog-read-category-x1000",
+        (QByteArray("catalog-read-category-x1000-") + size).constData(),
         [&] {
             for (int c = 0; c < 1000; ++c)
                 (void)catalog.itemsOfCategory(QStringLiteral("K%1_").arg(c));
@@ -109,11 +108,21 @@ int main()
             }
             sqlite3_finalize(statement);
         });
-    bench::memory("catalog-read-100k", [&] {
+    bench::memory((QByteArray("catalog-read-all-") + size).constData(), [&] {
         std::vector<QList<ItemRecord>> all;
-        for (int c = 0; c < kCategories; ++c)
+        for (int c = 0; c < categories; ++c)
             all.push_back(catalog.itemsOfCategory(QStringLiteral("K%1_").arg(c)).value());
     });
     sqlite3_close(bare);
+}
+
+} // namespace
+
+int main()
+{
+    bench::printLoad("bench_catalog");
+    QTemporaryDir dir;
+    for (int count : bench::sizes())
+        runAt(dir, count);
     return 0;
 }

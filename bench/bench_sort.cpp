@@ -1,63 +1,58 @@
-// Sorting a category of 100,000 items by each text column through the header click, with the list's model
-// and a real view on it (offscreen), against std::stable_sort of the same column's texts with the same
-// comparison. Every run starts from the same unsorted rows, restored outside the timed part; the click's time
-// includes the view laying the rows out again. The baseline's strings share their text with the rows, as the
-// list's do: fresh copies would lie side by side in memory, which the list's texts, read row by row, never
-// do.
+// Sorting a listed category by each text column through the header click, with the session's model and a
+// real view on it (offscreen), until the view has painted the sorted first screen, against the bare work:
+// one SELECT of that column's texts for the category, sorted with std::stable_sort in the same case-blind
+// order. Every run starts from the category listed anew by the program, unsorted, outside the timed part; the
+// baseline's strings are freed there too. The memory (the rise it leaves, and the rise at its height) and
+// the longest event-loop gap are those of one click.
 #include "BenchHarness.h"
+#include "ClickSorting.h"
+#include "ListedCategory.h"
 #include "items/ItemListModel.h"
+#include "items/ItemRecords.h"
+#include "platform/MessageBox.h"
+#include "platform/QtClock.h"
+#include "platform/qt/QtBusy.h"
+#include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "startup/DataFiles.h"
 #include "ui/mainwindow/ColumnSorting.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <algorithm>
 #include <memory>
-#include <random>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace quillnest;
 
 namespace {
 
-constexpr int kItems = 100000;
-
-// Names of mixed case and length, some repeated, so the comparison meets ties and case differences.
-QString word(std::mt19937& random)
+class AlwaysOk : public MessageBox
 {
-    static const char* syllables[] = {"ka", "Lo", "mi", "ne", "Ru", "sa", "to", "vi", "Ze", "do", "pa", "qu"};
-    std::uniform_int_distribution<int> count(1, 5);
-    std::uniform_int_distribution<int> pick(0, int(std::size(syllables)) - 1);
-    QString text;
-    for (int n = count(random); n > 0; --n)
-        text += QLatin1String(syllables[pick(random)]);
-    return text;
-}
+public:
+    int show(const QString&, int, const QString&) override { return Ok; }
+};
 
-QList<ItemRecord> unsortedRows()
+void baselineSort(const QString& catalog, const char* field, std::vector<QString>& texts)
 {
-    std::mt19937 random(20260314);
-    std::uniform_int_distribution<int> month(1, 12);
-    std::uniform_int_distribution<int> day(1, 28);
-    std::uniform_int_distribution<int> second(0, 86399);
-    std::uniform_int_distribution<int> percent(0, 99);
-    QList<ItemRecord> rows;
-    rows.reserve(kItems);
-    for (int n = 1; n <= kItems; ++n) {
-        const QString alias = word(random) + QLatin1Char(' ') + word(random);
-        const QString fileName = alias + QStringLiteral(".txt");
-        const int s = second(random);
-        rows.append({QStringLiteral("K"), QStringLiteral("%1#K").arg(n), alias, fileName,
-                     QStringLiteral("/home/reader/Documents/folder %1/").arg(n % 997) + fileName,
-                     QStringLiteral("2026-%1-%2 %3:%4:%5")
-                         .arg(month(random), 2, 10, QLatin1Char('0'))
-                         .arg(day(random), 2, 10, QLatin1Char('0'))
-                         .arg(s / 3600, 2, 10, QLatin1Char('0'))
-                         .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-                         .arg(s % 60, 2, 10, QLatin1Char('0')),
-                     percent(random) < 60 ? QString() : word(random)});
-    }
-    return rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(catalog).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+                       (QByteArray("SELECT ") + field + " FROM FTable WHERE TreeviewNode = ?1").constData(),
+                       -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, bench::ListedCategory::kKey, -1, SQLITE_STATIC);
+    while (sqlite3_step(select) == SQLITE_ROW)
+        texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                                          sqlite3_column_bytes(select, 0)));
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    std::stable_sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
+        return ItemListModel::compareTexts(a, b) < 0;
+    });
 }
 
 } // namespace
@@ -67,53 +62,82 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bench::printLoad("bench_sort");
     const QString programFolder = QStringLiteral(QUILLNEST_BUILD_DIR "/");
-    const QList<ItemRecord> rows = unsortedRows();
+    QTemporaryDir dir;
+    const QString working = dir.filePath(DataFiles::workingCatalogName());
 
-    CatalogSession session;
-    QTreeView view;
-    view.setUniformRowHeights(true);
-    view.setRootIsDecorated(false);
-    view.setModel(&session.items());
-    view.resize(800, 600);
-    view.show();
+    AlwaysOk ok;
+    QtClock clock;
+    AppContext ctx;
+    ctx.platform.messageBox = &ok;
+    ctx.platform.clock = &clock;
 
     const struct
     {
         const char* name;
         int column;
-    } columns[] = {{"sort-alias", ItemListModel::AliasColumn},
-                   {"sort-file-name", ItemListModel::FileNameColumn},
-                   {"sort-local-file", ItemListModel::LocalFileColumn},
-                   {"sort-insert-time", ItemListModel::InsertTimeColumn},
-                   {"sort-comment", ItemListModel::CommentColumn}};
-    for (const auto& column : columns) {
-        std::unique_ptr<ColumnSorting> sorting;
-        std::vector<QString> texts;
-        const auto restore = [&] {
-            // A fresh click handler, so every click is the column's first: ascending.
-            sorting.reset();
-            QList<ItemRecord> copy = rows;
-            copy.detach();
-            session.items().setItems(std::move(copy), QStringLiteral("K"));
-            sorting = std::make_unique<ColumnSorting>(&view, session, programFolder);
+        const char* field;
+    } columns[] = {{"sort-alias", ItemListModel::AliasColumn, "DefineName"},
+                   {"sort-file-name", ItemListModel::FileNameColumn, "Filename"},
+                   {"sort-local-file", ItemListModel::LocalFileColumn, "LocalFile"},
+                   {"sort-insert-time", ItemListModel::InsertTimeColumn, "InsertTime"},
+                   {"sort-comment", ItemListModel::CommentColumn, "Comment"}};
+    for (int count : bench::sizes()) {
+        if (!bench::ListedCategory::write(DataFiles::templateSource(programFolder), working, count)) {
+            std::printf("bench_sort: could not write %s\n", qPrintable(working));
+            return 1;
+        }
+        CatalogSession session;
+        session.setConnString(working);
+        QTreeView view;
+        view.setUniformRowHeights(true);
+        view.setRootIsDecorated(false);
+        view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view.setModel(&session.items());
+        view.resize(800, 600);
+        view.show();
+        // The window's busy seam, its progress over the view, as the window has it.
+        QtBusy busy(&view);
+        ctx.platform.busy = &busy;
+        const auto paint = [&view] {
             QCoreApplication::processEvents();
-            texts.clear();
-            texts.reserve(rows.size());
-            for (const ItemRecord& row : rows)
-                texts.push_back(ItemListModel::columnText(row, column.column));
+            view.viewport()->repaint();
         };
-        bench::compare(
-            column.name, restore,
-            [&] {
+        for (const auto& column : columns) {
+            const QByteArray name = QByteArray(column.name) + '-' + bench::sizeName(count);
+            std::unique_ptr<ColumnSorting> sorting;
+            std::vector<QString> texts;
+            const auto restore = [&] {
+                std::vector<QString>().swap(texts);
+                // A fresh click handler, so every click is the column's first: ascending.
+                sorting.reset();
+                sorting = std::make_unique<ColumnSorting>(&view, session, programFolder);
+                bench::ClickSorting::setUp(*sorting, &busy, ctx.ProductName);
+                ItemRecords::SelectDatas(ctx, session, bench::ListedCategory::key());
+                paint();
+            };
+            const auto click = [&] {
                 sorting->columnClick(column.column);
-                QCoreApplication::processEvents();
-            },
-            [&] {
-                std::stable_sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
-                    return ItemListModel::compareTexts(a, b) < 0;
-                });
+                paint();
+            };
+            restore();
+            bench::EventLoopGapProbe probe;
+            const double before = bench::residentMegabytes();
+            bench::resetPeak();
+            bench::memory(name.constData(), [&] {
+                probe.start();
+                click();
+                probe.stop();
             });
+            // What the click held at its height, as a second copy of the rows would show.
+            bench::report((name + "-peak-rise").constData(), bench::peakMegabytes() - before, "MB");
+            bench::report((name + "-longest-gap").constData(), probe.longest(), "ms");
+            bench::compare(name.constData(), restore, click,
+                           [&] { baselineSort(working, column.field, texts); });
+        }
+        session.items().clear();
+        ctx.platform.busy = nullptr;
     }
     return 0;
 }

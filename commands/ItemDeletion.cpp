@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <algorithm>
+#include <optional>
 
 namespace quillnest {
 
@@ -25,6 +26,12 @@ constexpr int kDeleteItemsMessage = 17;
 constexpr int kDeleteFilesMessage = 18;
 constexpr int kNotTrashedMessage = 43;
 constexpr int kNotDeletedMessage = 63;
+// A delete of this many rows from the catalog alone lasts long enough on a long list to need a progress;
+// the window's events run after every so many rows, and a commit ends every few such steps, so the last
+// commit is no long wait either.
+constexpr qsizetype kCatalogProgressFrom = 2000;
+constexpr qsizetype kCatalogEventsEvery = 1000;
+constexpr qsizetype kStepsPerCommit = 4;
 
 // Said once the walk is over, when the counts are known.
 void reportFailure(const AppContext& ctx, const CatalogSession& session, const Error& error,
@@ -44,38 +51,118 @@ void removeRows(CatalogSession& session, const QList<ItemDeletion::Row>& deleted
 {
     QList<int> rows;
     rows.reserve(deleted.size());
+    // A deleted item's texts are no longer in the catalog, so its row is found by what the list keeps of it.
     for (const ItemDeletion::Row& row : deleted)
-        rows.append(session.items().rowOf(row.fileIndex, row.hint));
+        rows.append(row.listed ? session.items().rowOfListed(*row.listed, row.hint)
+                               : session.items().rowOf(row.fileIndex, row.hint));
     session.items().removeItemRows(std::move(rows));
 }
 
-// One transaction for the whole walk: nothing but the catalog is touched, so nothing needs each row on disk
-// before the next. The commit keeps the rows deleted before a failed statement.
-void deleteFromCatalog(const AppContext& ctx, CatalogDatabase& catalog, const QList<ItemDeletion::Row>& rows,
-                       QList<ItemDeletion::Row>& deleted, ItemDeletion::Outcome& outcome)
+// The texts of the rows taken by what the list keeps of them, read a step at a time with the window's events
+// between steps when a `busy` is given, before any write transaction begins: the list reads over a connection
+// of its own, which a writer that spilled its cache would lock out. Values go up to the rows' count from
+// `base` when `counted`. False when the user cancelled.
+bool readTexts(const ItemListModel& items, QList<ItemDeletion::Row>& rows, Busy* busy, bool counted)
+{
+    for (qsizetype begin = 0; begin < rows.size(); begin += kCatalogEventsEvery) {
+        const qsizetype end = std::min(rows.size(), begin + kCatalogEventsEvery);
+        QList<int> unread;
+        QList<qsizetype> places;
+        for (qsizetype n = begin; n < end; ++n) {
+            const ItemDeletion::Row& row = rows.at(n);
+            if (!row.fileIndex.isEmpty() || !row.listed)
+                continue;
+            const int at = items.rowOfListed(*row.listed, row.hint);
+            if (at < 0)
+                continue;
+            unread.append(at);
+            places.append(n);
+        }
+        const QList<ItemRecord> records = items.items(unread);
+        for (qsizetype n = 0; n < places.size(); ++n) {
+            ItemDeletion::Row& row = rows[places.at(n)];
+            row.fileIndex = records.at(n).FileIndex;
+            row.localFile = records.at(n).LocalFile;
+        }
+        if (busy != nullptr) {
+            if (counted)
+                busy->setValue(int(end));
+            busy->processEvents();
+            if (busy->wasCanceled())
+                return false;
+        }
+    }
+    return true;
+}
+
+// Nothing but the catalog is touched, so nothing needs each row on disk before the next: a transaction holds
+// many rows, and a failed statement keeps the rows deleted before it. A walk over many rows shows its
+// progress (the read of the rows' identifiers, then their deletion), lets the window answer, commits every
+// few steps and can be cancelled; what it deleted until then stays deleted.
+void deleteFromCatalog(const AppContext& ctx, CatalogSession& session, CatalogDatabase& catalog,
+                       QList<ItemDeletion::Row> rows, QList<ItemDeletion::Row>& deleted,
+                       ItemDeletion::Outcome& outcome)
 {
     WaitCursor wait(ctx.platform.busy);
-    CatalogBatch batch(catalog);
-    Status failure;
+    Busy* busy = rows.size() >= kCatalogProgressFrom ? ctx.platform.busy : nullptr;
+    std::optional<LongCommandHold> hold;
+    if (busy != nullptr) {
+        hold.emplace(session);
+        busy->start(ctx.ProductName, QString(), int(2 * rows.size()));
+    }
+    const auto finish = qScopeGuard([busy] {
+        if (busy != nullptr)
+            busy->finish();
+    });
+    if (!readTexts(session.items(), rows, busy, true)) {
+        outcome.canceled = true;
+        return;
+    }
+    std::optional<CatalogBatch> batch;
+    qsizetype committed = 0;
+    // The first failure is the one to tell: a statement that cost the transaction fails its commit too.
+    const auto commit = [&] {
+        if (!batch)
+            return true;
+        const Status done = batch->commit();
+        batch.reset();
+        // The transaction went back whole, so its rows are still in the catalog and stay in the list.
+        if (!done) {
+            deleted.resize(committed);
+            if (!outcome.failure)
+                outcome.failure = done.error();
+            return false;
+        }
+        committed = deleted.size();
+        return true;
+    };
+    qsizetype steps = 0;
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        failure = catalog.deleteItem(row->fileIndex);
-        if (!failure)
+        if (busy != nullptr && !deleted.isEmpty() && deleted.size() % kCatalogEventsEvery == 0) {
+            if (++steps % kStepsPerCommit == 0 && !commit())
+                return;
+            busy->setValue(int(rows.size() + deleted.size()));
+            busy->processEvents();
+            if (busy->wasCanceled()) {
+                outcome.canceled = true;
+                break;
+            }
+        }
+        if (!batch)
+            batch.emplace(catalog);
+        if (Status gone = catalog.deleteItem(row->fileIndex); !gone) {
+            outcome.failure = gone.error();
             break;
+        }
         deleted.append(*row);
     }
-    const Status committed = batch.commit();
-    // The transaction went back whole, so every row is still in the catalog and stays in the list.
-    if (!committed)
-        deleted.clear();
-    // A statement that cost the transaction fails the commit too: the first failure is the one to tell.
-    if (!failure || !committed)
-        outcome.failure = !failure ? failure.error() : committed.error();
+    (void)commit();
 }
 
 // Row by row, the item's deletion committed before its file goes: a file in the trash never has an item
 // left behind, and no transaction waits on a trash call, which can be slow on a large folder.
 void deleteWithFiles(const AppContext& ctx, CatalogSession& session, CatalogDatabase& catalog,
-                     const QList<ItemDeletion::Row>& rows, QList<ItemDeletion::Row>& deleted,
+                     QList<ItemDeletion::Row> rows, QList<ItemDeletion::Row>& deleted,
                      ItemDeletion::Outcome& outcome)
 {
     // Window events run between the files; nothing may change the rows meanwhile.
@@ -88,6 +175,10 @@ void deleteWithFiles(const AppContext& ctx, CatalogSession& session, CatalogData
         if (busy != nullptr)
             busy->finish();
     });
+    if (!readTexts(session.items(), rows, rows.size() >= kCatalogProgressFrom ? busy : nullptr, false)) {
+        outcome.canceled = true;
+        return;
+    }
     int done = 0;
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
         if (busy != nullptr)
@@ -116,13 +207,21 @@ QList<ItemDeletion::Row> ItemDeletion::takeRows(const ItemListModel& items, QLis
 {
     std::sort(selectedRows.begin(), selectedRows.end());
     selectedRows.erase(std::unique(selectedRows.begin(), selectedRows.end()), selectedRows.end());
+    selectedRows.erase(
+        std::remove_if(selectedRows.begin(), selectedRows.end(),
+                       [&items](int number) { return number < 0 || number >= items.rowCount(); }),
+        selectedRows.end());
     QList<Row> rows;
     rows.reserve(selectedRows.size());
-    for (int number : std::as_const(selectedRows)) {
-        if (number < 0 || number >= items.rowCount())
-            continue;
-        const ItemRecord& item = items.item(number);
-        rows.append(Row{item.FileIndex, item.LocalFile, number});
+    for (const int number : selectedRows) {
+        const qint64 listed = items.listedAt(number);
+        // A row the catalog has not committed yet is held whole by the list: nothing to read later.
+        if (listed < 0) {
+            const ItemRecord record = items.item(number);
+            rows.append(Row{record.FileIndex, record.LocalFile, number, listed});
+        } else {
+            rows.append(Row{QString(), QString(), number, listed});
+        }
     }
     return rows;
 }
@@ -145,7 +244,7 @@ ItemDeletion::Outcome ItemDeletion::DeleteItems(const AppContext& ctx, CatalogSe
     if (deleteFiles)
         deleteWithFiles(ctx, session, catalog.value(), rows, deleted, outcome);
     else
-        deleteFromCatalog(ctx, catalog.value(), rows, deleted, outcome);
+        deleteFromCatalog(ctx, session, catalog.value(), rows, deleted, outcome);
     removeRows(session, deleted);
     outcome.deleted = int(deleted.size());
     if (outcome.failure)
@@ -168,7 +267,8 @@ bool ItemDeletion::Delete(const AppContext& ctx, CatalogSession& session, const 
     }
     bool confirmed = false;
     if (session.items().rowCount() > 0) {
-        // Taken before the first question: the answer's own events must not change what gets deleted.
+        // Taken before the first question: the answer's own events must not change what gets deleted. Their
+        // texts are read once the command runs, under its progress.
         const QList<Row> rows = takeRows(session.items(), selectedRows);
         const int question = MessageBox::YesNo | MessageBox::Question;
         if (Messages::show(ctx, kDeleteItemsMessage, QStringLiteral("Delete selected item(s) in list? "),

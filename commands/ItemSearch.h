@@ -5,6 +5,8 @@
 
 namespace quillnest {
 
+class Busy;
+class CatalogSession;
 class CategoryTreeModel;
 class ItemListModel;
 
@@ -19,11 +21,26 @@ public:
     // no column.
     static int findInItems(const ItemListModel& items, const QString& text, int entry, int selectedRow);
 
+    struct Found
+    {
+        int row = -1;
+        bool canceled = false;
+    };
+    // findInItems over the session's list. A scan over many rows holds the session's commands, shows a
+    // progress titled `title` through `busy` and lets the window answer while it reads; a cancel ends it with
+    // no row found.
+    static Found findInList(CatalogSession& session, const QString& text, int entry, int selectedRow,
+                            Busy* busy, const QString& title);
+
     // The first node after `selectedNode` in the order the nodes were added (not the order on screen) whose
     // name contains `text`, as typed, without regard to case; from the first node when `selectedNode` is
     // invalid or not in the tree. Invalid when none does.
     static QModelIndex findInCategories(const CategoryTreeModel& tree, const QString& text,
                                         const QModelIndex& selectedNode);
+
+private:
+    static Found scan(const ItemListModel& items, const QString& text, int entry, int selectedRow,
+                      Busy* busy);
 };
 
 } // namespace quillnest

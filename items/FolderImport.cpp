@@ -7,6 +7,7 @@
 #include "localisation/LanguageFiles.h"
 #include "localisation/Messages.h"
 #include "platform/Busy.h"
+#include "platform/FreedMemory.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 #include "startup/AppContext.h"
@@ -73,12 +74,24 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     m_commitEachFolder = false;
     m_writeFailure.reset();
     m_readFailure.reset();
+    m_progressShown = false;
     bool walked = false;
     {
         // Window events run between the folders: nothing may change the tree or the list meanwhile.
         LongCommandHold hold(m_session);
         walked = walk(chosen, selected);
     }
+    // The new categories' rows are written while the progress shows, not behind the answer's box, which
+    // would stand frozen meanwhile. A failure here is not told: the writer tries again at the next turn
+    // of the event loop and tells it then.
+    (void)m_session.treeWriter().writePending();
+    Busy* busy = m_ctx.platform.busy;
+    if (busy != nullptr && m_progressShown)
+        busy->finish();
+    m_visited = {};
+    m_uncommitted = {};
+    // The import's page cache and the walk's lists are freed by now.
+    FreedMemory::returnToSystem();
     // The progress is gone before its answer shows.
     finishMessage(walked);
     return m_outcome;
@@ -99,6 +112,8 @@ bool FolderImport::walk(const QString& chosen, const QModelIndex& selected)
         return false;
     }
     m_catalog.emplace(std::move(catalog).value());
+    // Only a faster import is at stake: a connection that keeps its default cache imports all the same.
+    (void)m_catalog->usePageCache(kPageCacheKiB);
     const auto closeCatalog = qScopeGuard([this] {
         m_batch.reset();
         m_numbers.reset();
@@ -132,14 +147,33 @@ bool FolderImport::walk(const QString& chosen, const QModelIndex& selected)
 
     Busy* busy = m_ctx.platform.busy;
     m_branches = int(listing->folders.size());
-    if (busy != nullptr)
+    if (busy != nullptr) {
         busy->start(m_ctx.ProductName, folder, m_branches);
-    const auto finishProgress = qScopeGuard([busy] {
-        if (busy != nullptr)
-            busy->finish();
-    });
+        // Closed once the tree's rows are written too.
+        m_progressShown = true;
+    }
 
     m_batch.emplace(*m_catalog);
+    // Into an empty FTable, the rows go in first and the category index is built from them at the end, in
+    // the last transaction; a catalog that lost the index on the way gets it back there too.
+    if (Result<bool> holds = m_catalog->holdsItems(); holds && !holds.value())
+        (void)m_catalog->dropCategoryIndex();
+    const auto buildIndex = qScopeGuard([this, busy] {
+        // The index of a million rows takes a second to build: the window answers meanwhile, and a
+        // cancel is heard, though the index is built all the same, as the lists of the categories need it.
+        if (busy != nullptr) {
+            m_catalog->setProgressHandler(kIndexStepsPerCall, [this, busy] {
+                if (busy->eventsDue()) {
+                    busy->processEvents();
+                    m_outcome.canceled = m_outcome.canceled || busy->wasCanceled();
+                }
+                return false;
+            });
+        }
+        (void)m_catalog->buildCategoryIndex();
+        m_batch.reset();
+        m_catalog->setProgressHandler(0, {});
+    });
     // The chosen folder's items are committed before the walk: whatever fails below, they need not be
     // written again.
     if (insertFiles(FolderItems{key, folder, listing->files, 0, ItemRecords::InsertTime(m_ctx), {}, false}))
@@ -221,9 +255,13 @@ std::vector<FolderImport::Run> FolderImport::importSubfolders(const Run& run)
         } else {
             children.push_back(Run{subPath, key, std::move(listing.value().folders), branch});
         }
-        m_session.panels().setText(StatusPanels::CategoryPath, QStringLiteral("Add Node -> ") + subPath);
-        if (busy != nullptr) {
-            busy->setValue(branch - 1);
+        // Per folder, the status text and the progress would cost the window more than the import.
+        if (busy == nullptr || busy->progressDue()) {
+            m_session.panels().setText(StatusPanels::CategoryPath, QStringLiteral("Add Node -> ") + subPath);
+            if (busy != nullptr)
+                busy->setValue(branch - 1);
+        }
+        if (busy != nullptr && busy->eventsDue()) {
             busy->processEvents();
             if (busy->wasCanceled()) {
                 m_outcome.canceled = true;
@@ -239,7 +277,12 @@ bool FolderImport::insertFiles(FolderItems items)
 {
     qint64 next = items.first;
     qint64 rows = 0;
-    for (const QString& file : std::as_const(items.files)) {
+    const QByteArray keyUtf8 = items.key.toUtf8();
+    const QByteArray insertTime = items.insertTime.toUtf8();
+    QByteArray id;
+    QByteArray path = QFile::encodeName(items.folder);
+    const qsizetype folderLength = path.size();
+    for (const QByteArray& file : std::as_const(items.files)) {
         Status inserted;
         if (!items.again) {
             Result<qint64> number = m_numbers->take(items.key, next);
@@ -251,9 +294,16 @@ bool FolderImport::insertFiles(FolderItems items)
             }
         }
         if (inserted) {
-            inserted = ItemRecords::InsertItem(
-                *m_catalog, ItemRecords::MakeItemRecord(items.key, items.numbers.at(rows),
-                                                        items.folder + file, items.insertTime));
+            // The record ItemRecords::MakeItemRecord makes, from the bytes: the alias is the name up to
+            // its last dot, and a dot is one byte in UTF-8, never part of another character.
+            id.setNum(items.numbers.at(rows));
+            id.append('#').append(keyUtf8);
+            path.truncate(folderLength);
+            path.append(file);
+            const qsizetype dot = file.lastIndexOf('.');
+            inserted = m_catalog->insertItemUtf8({keyUtf8, id,
+                                                  QByteArrayView(file).first(dot < 0 ? file.size() : dot),
+                                                  file, path, insertTime, QByteArrayView("")});
         }
         if (!inserted) {
             writeFailed(inserted.error(), items, rows);

@@ -4,6 +4,8 @@
 #include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QModelIndex>
 #include <QSet>
 #include <QString>
@@ -53,8 +55,15 @@ public:
         bool canceled = false;
     };
 
-    // Whoever shows the progress: rows are committed, at the end of a folder, once this many are open.
-    static constexpr int kRowsPerCommit = 20000;
+    // Rows are committed at the end of a folder once this many are open: few commits, since each one
+    // writes every index page the rows since the last one touched, and random category keys spread a
+    // folder's rows over all of them.
+    static constexpr int kRowsPerCommit = 250000;
+    // The import's page cache: FTable's index of identifiers for a million items stays in memory while it
+    // grows (into an empty FTable the category index is built after the rows). Freed when the import ends.
+    static constexpr int kPageCacheKiB = 64 * 1024;
+    // How often, in SQLite's steps, the index build asks whether the window's events are due.
+    static constexpr int kIndexStepsPerCall = 10000;
     // The paths a message names; the count says how many there are in all.
     static constexpr int kPathsNamed = 5;
 
@@ -93,7 +102,7 @@ private:
         QString key;
         // Ends in a separator.
         QString folder;
-        QStringList files;
+        QList<QByteArray> files;
         qint64 first = 0;
         QString insertTime;
         // The numbers taken for the files, in their order: a second write gives the same identifiers.
@@ -136,6 +145,7 @@ private:
     std::optional<Error> m_readFailure;
     int m_branches = 0;
     bool m_stopped = false;
+    bool m_progressShown = false;
     Outcome m_outcome;
 };
 

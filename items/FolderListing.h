@@ -2,6 +2,8 @@
 
 #include "platform/Result.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -15,7 +17,9 @@ namespace quillnest {
 // cannot be stored and found again: it is counted and left out.
 struct FolderListing
 {
-    QStringList files;
+    // The files' names as the file system stores them, which are their UTF-8 texts: an import writes them
+    // as they are, without making a text of each.
+    QList<QByteArray> files;
     QStringList folders;
     int skipped = 0;
     // The folder's identity on its file system, so that no folder is walked twice.

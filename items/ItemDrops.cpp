@@ -1,21 +1,25 @@
 #include "items/ItemDrops.h"
 
+#include "items/ItemMoves.h"
 #include "items/ItemRecords.h"
 #include "localisation/Messages.h"
+#include "platform/Busy.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/LongCommandHold.h"
-#include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace quillnest {
 
 namespace {
 
 constexpr int kNotMovedMessage = 64;
+// As a category change from its dialog.
+constexpr qsizetype kProgressFrom = 2000;
 
 void report(const AppContext& ctx, const Error& error)
 {
@@ -64,24 +68,20 @@ void ItemDrops::moveToCategory(const AppContext& ctx, CatalogSession& session, c
             report(ctx, catalog.error());
             return;
         }
-        CatalogBatch batch(catalog.value());
-        Status failure;
-        qsizetype moved = 0;
-        for (const QString& fileIndex : fileIndexes) {
-            failure = catalog.value().moveItem(fileIndex, categoryKey);
-            if (!failure)
-                break;
-            ++moved;
-        }
-        // After a full disk or an I/O error SQLite has undone the whole batch, and so has a failed commit.
-        if (catalog.value().batchLost())
-            moved = 0;
-        Status committed = batch.commit();
-        if (!committed)
-            moved = 0;
-        // A statement that cost the transaction fails the commit too: the first failure is the one to tell.
-        if (!failure || !committed) {
-            const Error& error = !failure ? failure.error() : committed.error();
+        // Many rows show a progress and let the window answer between steps; a cancel keeps what moved
+        // until then.
+        Busy* busy = fileIndexes.size() >= kProgressFrom ? ctx.platform.busy : nullptr;
+        if (busy != nullptr)
+            busy->start(ctx.ProductName, QString(), int(fileIndexes.size()));
+        const auto finish = qScopeGuard([busy] {
+            if (busy != nullptr)
+                busy->finish();
+        });
+        const ItemMoves::Outcome outcome =
+            ItemMoves::toCategory(catalog.value(), fileIndexes, categoryKey, busy);
+        const qsizetype moved = outcome.moved;
+        if (const Status& failure = outcome.failure; !failure) {
+            const Error& error = failure.error();
             (void)Messages::showWith(
                 ctx, kNotMovedMessage,
                 QStringLiteral("The items could not be moved to the other category in %1: %2 "

@@ -1,6 +1,14 @@
 #include "items/ItemListModel.h"
 
+#include "items/ItemRowOrder.h"
+#include "platform/Busy.h"
+#include "platform/FreedMemory.h"
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,7 +26,7 @@ ItemListModel::ItemListModel(QObject* parent)
 
 int ItemListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int ItemListModel::columnCount(const QModelIndex& parent) const
@@ -26,20 +34,65 @@ int ItemListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : kColumnCount;
 }
 
+const ItemRecord* ItemListModel::recordAt(int row) const
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return nullptr;
+    const qint64 entry = m_rows[std::size_t(row)];
+    if (entry < 0)
+        return &m_held.at(placeOfHeld(entry));
+    return m_cache.find(row, m_rows);
+}
+
+ItemRecord ItemListModel::item(int row) const
+{
+    const ItemRecord* record = recordAt(row);
+    return record ? *record : ItemRecord{};
+}
+
+QList<ItemRecord> ItemListModel::items(const QList<int>& rows) const
+{
+    QList<ItemRecord> result(rows.size());
+    std::vector<qint64> wanted;
+    std::vector<qsizetype> places;
+    for (qsizetype n = 0; n < rows.size(); ++n) {
+        const int row = rows.at(n);
+        if (row < 0 || std::size_t(row) >= m_rows.size())
+            continue;
+        const qint64 entry = m_rows[std::size_t(row)];
+        if (entry < 0) {
+            result[n] = m_held.at(placeOfHeld(entry));
+        } else {
+            wanted.push_back(entry);
+            places.push_back(n);
+        }
+    }
+    if (wanted.empty() || m_cache.catalog() == nullptr)
+        return result;
+    Result<QList<ItemRecord>> read = m_cache.catalog()->itemsAtRows(wanted);
+    if (read) {
+        for (std::size_t n = 0; n < places.size(); ++n)
+            result[places[n]] = std::move(read.value()[qsizetype(n)]);
+    }
+    return result;
+}
+
 QVariant ItemListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size())
+    if (!index.isValid() || std::size_t(index.row()) >= m_rows.size())
         return {};
-    const ItemRecord& record = m_items.at(index.row());
-    if (role == FileIndexRole)
-        return record.FileIndex;
     if (role == ImageRole)
         return index.column() == IconColumn ? QVariant(kItemImage) : QVariant();
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+    if (role != FileIndexRole && role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    if (index.column() < AliasColumn || index.column() > CommentColumn)
+    if (role != FileIndexRole && (index.column() < AliasColumn || index.column() > CommentColumn))
         return {};
-    return columnText(record, index.column());
+    const ItemRecord* record = recordAt(index.row());
+    if (record == nullptr)
+        return {};
+    if (role == FileIndexRole)
+        return record->FileIndex;
+    return columnText(*record, index.column());
 }
 
 const QString& ItemListModel::columnText(const ItemRecord& item, int column)
@@ -85,48 +138,101 @@ bool ItemListModel::setHeaderData(int section, Qt::Orientation orientation, cons
     return true;
 }
 
+Result<qsizetype> ItemListModel::showCategory(const QString& catalogPath, const QString& categoryKey)
+{
+    ItemRowCache reader;
+    if (Status opened = reader.open(catalogPath); !opened)
+        return opened.error();
+    Result<std::vector<qint64>> rows = reader.catalog()->itemRowsOfCategory(categoryKey);
+    if (!rows)
+        return rows.error();
+    beginResetModel();
+    m_rows = std::move(rows).value();
+    m_held.clear();
+    m_cache = std::move(reader);
+    m_catalogPath = catalogPath;
+    m_listedCategory = categoryKey;
+    endResetModel();
+    return qsizetype(m_rows.size());
+}
+
 void ItemListModel::setItems(QList<ItemRecord> items, const QString& categoryKey)
 {
     beginResetModel();
-    m_items = std::move(items);
+    m_held = std::move(items);
+    m_rows.resize(std::size_t(m_held.size()));
+    for (qsizetype n = 0; n < m_held.size(); ++n)
+        m_rows[std::size_t(n)] = heldRow(n);
+    m_cache.close();
+    m_catalogPath.clear();
     m_listedCategory = categoryKey;
     endResetModel();
 }
 
 void ItemListModel::appendItem(const ItemRecord& item)
 {
-    const int row = int(m_items.size());
+    const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
-    m_items.append(item);
+    m_held.append(item);
+    m_rows.push_back(heldRow(m_held.size() - 1));
     endInsertRows();
 }
 
 int ItemListModel::rowOf(const QString& fileIndex, int hint) const
 {
-    if (hint >= 0 && hint < m_items.size() && m_items.at(hint).FileIndex == fileIndex)
-        return hint;
-    for (int row = 0; row < m_items.size(); ++row) {
-        if (m_items.at(row).FileIndex == fileIndex)
-            return row;
+    if (hint >= 0 && std::size_t(hint) < m_rows.size()) {
+        const ItemRecord* record = recordAt(hint);
+        if (record != nullptr && record->FileIndex == fileIndex)
+            return hint;
     }
-    return -1;
+    // The catalog finds the item's rowid by its unique index; the list then looks for a number, not a text.
+    std::optional<qint64> wanted;
+    for (qsizetype place = 0; place < m_held.size() && !wanted; ++place) {
+        if (m_held.at(place).FileIndex == fileIndex)
+            wanted = heldRow(place);
+    }
+    if (!wanted && m_cache.catalog() != nullptr) {
+        Result<qint64> found = m_cache.catalog()->rowOfItem(fileIndex);
+        if (found && found.value() >= 0)
+            wanted = found.value();
+    }
+    if (!wanted)
+        return -1;
+    const auto at = std::find(m_rows.cbegin(), m_rows.cend(), *wanted);
+    return at == m_rows.cend() ? -1 : int(at - m_rows.cbegin());
+}
+
+qint64 ItemListModel::listedAt(int row) const
+{
+    return row >= 0 && std::size_t(row) < m_rows.size() ? m_rows[std::size_t(row)] : heldRow(m_held.size());
+}
+
+int ItemListModel::rowOfListed(qint64 listed, int hint) const
+{
+    if (hint >= 0 && std::size_t(hint) < m_rows.size() && m_rows[std::size_t(hint)] == listed)
+        return hint;
+    const auto at = std::find(m_rows.cbegin(), m_rows.cend(), listed);
+    return at == m_rows.cend() ? -1 : int(at - m_rows.cbegin());
 }
 
 void ItemListModel::setItem(int row, const ItemRecord& item)
 {
-    if (row < 0 || row >= m_items.size())
+    if (row < 0 || std::size_t(row) >= m_rows.size())
         return;
-    ItemRecord& kept = m_items[row];
-    const QString fileIndex = kept.FileIndex;
-    kept = item;
-    kept.FileIndex = fileIndex;
+    const qint64 entry = m_rows[std::size_t(row)];
+    ItemRecord* kept = entry < 0 ? &m_held[placeOfHeld(entry)] : m_cache.kept(row);
+    if (kept != nullptr) {
+        const QString fileIndex = kept->FileIndex;
+        *kept = item;
+        kept->FileIndex = fileIndex;
+    }
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }
 
 void ItemListModel::removeItemRows(QList<int> rows)
 {
     rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [this](int row) { return row < 0 || row >= m_items.size(); }),
+                              [this](int row) { return row < 0 || std::size_t(row) >= m_rows.size(); }),
                rows.end());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -143,62 +249,82 @@ void ItemListModel::removeItemRows(QList<int> rows)
     if (runs.size() <= kRunsRemovedOneByOne) {
         for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
             beginRemoveRows({}, run->first, run->second);
-            m_items.remove(run->first, run->second - run->first + 1);
+            m_rows.erase(m_rows.begin() + run->first, m_rows.begin() + run->second + 1);
+            // Views read rows while they hear of the removal: what they read before it is forgotten after.
+            m_cache.forget();
             endRemoveRows();
         }
         return;
     }
     beginResetModel();
-    QList<ItemRecord> kept;
-    kept.reserve(m_items.size() - rows.size());
+    std::size_t kept = 0;
     auto next = rows.cbegin();
-    for (int row = 0; row < m_items.size(); ++row) {
-        if (next != rows.cend() && *next == row) {
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (next != rows.cend() && std::size_t(*next) == row) {
             ++next;
             continue;
         }
-        kept.append(std::move(m_items[row]));
+        m_rows[kept++] = m_rows[row];
     }
-    m_items = std::move(kept);
+    m_rows.resize(kept);
+    m_cache.forget();
     endResetModel();
 }
 
-void ItemListModel::sortRows(int column, Qt::SortOrder order)
+bool ItemListModel::sortRows(int column, Qt::SortOrder order, Busy* busy, const QString& title)
 {
-    if (column < 0 || column >= kColumnCount || m_items.size() < 2)
-        return;
-    // The texts are sorted as views with their rows, not the records: moving a view is a fraction of moving
-    // seven strings, and the records then move once each.
-    struct Key
-    {
-        QStringView text;
-        int row;
-    };
-    std::vector<Key> keys;
-    keys.reserve(std::size_t(m_items.size()));
-    for (int row = 0; row < m_items.size(); ++row)
-        keys.push_back({columnText(m_items.at(row), column), row});
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const Key& a, const Key& b) { return compareTexts(a.text, b.text) < 0; });
-    else
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const Key& a, const Key& b) { return compareTexts(b.text, a.text) < 0; });
+    if (column < AliasColumn || column > CommentColumn || m_rows.size() < 2)
+        return true;
+    ItemRowOrder::Input input;
+    input.catalogPath = m_catalogPath;
+    input.categoryKey = m_listedCategory;
+    input.text = CatalogDatabase::ItemText(column - AliasColumn);
+    input.descending = order == Qt::DescendingOrder;
+    input.rows = m_rows;
+    for (const ItemRecord& held : std::as_const(m_held))
+        input.heldTexts.append(columnText(held, column));
+
+    std::atomic<bool> cancel = false;
+    Result<std::vector<quint32>> sorted = std::vector<quint32>();
+    if (busy == nullptr) {
+        sorted = ItemRowOrder::sorted(input, cancel);
+    } else {
+        // The window's thread only waits here, running its events between short waits. The progress shows
+        // only when the sort lasts.
+        auto work =
+            std::async(std::launch::async, [&input, &cancel] { return ItemRowOrder::sorted(input, cancel); });
+        busy->start(title, QString(), 0);
+        do {
+            busy->processEvents();
+            if (busy->wasCanceled())
+                cancel = true;
+        } while (work.wait_for(std::chrono::milliseconds(kEventsEveryMs)) != std::future_status::ready);
+        sorted = work.get();
+        busy->finish();
+    }
+    if (cancel || !sorted)
+        return false;
+    applyOrder(sorted.value());
+    return true;
+}
+
+void ItemListModel::applyOrder(const std::vector<quint32>& order)
+{
     bool moved = false;
-    for (std::size_t i = 0; i < keys.size() && !moved; ++i)
-        moved = keys[i].row != int(i);
-    if (!moved)
+    for (std::size_t i = 0; i < order.size() && !moved; ++i)
+        moved = order[i] != quint32(i);
+    if (!moved || order.size() != m_rows.size())
         return;
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRowOf(keys.size());
-    QList<ItemRecord> sorted;
-    sorted.reserve(m_items.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        newRowOf[std::size_t(keys[i].row)] = int(i);
-        sorted.append(std::move(m_items[keys[i].row]));
+    std::vector<int> newRowOf(order.size());
+    std::vector<qint64> sorted(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        newRowOf[order[i]] = int(i);
+        sorted[i] = m_rows[order[i]];
     }
-    m_items = std::move(sorted);
+    m_rows = std::move(sorted);
+    m_cache.forget();
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
@@ -206,6 +332,9 @@ void ItemListModel::sortRows(int column, Qt::SortOrder order)
         to.append(this->index(newRowOf[std::size_t(index.row())], index.column()));
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The sort's texts and keys, and what views kept of every row while the layout changed, were freed in
+    // many pieces that the allocator would otherwise keep: a million rows' worth the list no longer holds.
+    FreedMemory::returnToSystem();
 }
 
 void ItemListModel::clear()

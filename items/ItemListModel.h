@@ -1,14 +1,24 @@
 #pragma once
 
+#include "items/ItemRowCache.h"
+#include "platform/Result.h"
 #include "storage/ItemRecord.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <vector>
 
 namespace quillnest {
 
+class Busy;
+
 // The item list's rows: the items of the category the list shows. Column 0 has no caption and carries the
 // item's icon in the view; columns 1 to 5 show alias, file name, full path, insert time and comment.
+//
+// A category of a million items must not cost the texts of a million rows, so a row listed from the catalog
+// is only its FTable rowid; its texts are read from the catalog when the view or a command asks for them,
+// a page of rows at a time, and only a few pages are kept. A row the catalog cannot give yet (an import's,
+// before its batch commits) is held whole.
 class ItemListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -41,38 +51,67 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
 
-    // The rows of one category; `categoryKey` is the category they belong to, empty when they belong to none.
+    // Lists the items of the category that the catalog file holds, in the order it holds them, and reads
+    // their texts from that file from now on: the file opened anew, since a slot load puts another file in
+    // its place. Gives the number of rows; on a failure the list stays as it was.
+    Result<qsizetype> showCategory(const QString& catalogPath, const QString& categoryKey);
+    // Rows held whole, read from no file; `categoryKey` is the category they belong to, empty for none.
     void setItems(QList<ItemRecord> items, const QString& categoryKey = {});
+    // Appends a row held whole: an item whose insert the catalog has not committed yet.
     void appendItem(const ItemRecord& item);
     // The row that lists the item, or -1. `hint` is where the caller saw it last: a command that took its
     // rows before it started finds each of them at once, and still finds the right one if the list moved.
     int rowOf(const QString& fileIndex, int hint = -1) const;
-    // Replaces the texts of one row; its identifier stays what it was, so the row stays the same item.
+    // What the list keeps of a row's item, which names it for as long as it is listed, even once its FTable
+    // row changed or is gone; and the row that lists it, or -1, `hint` as for rowOf.
+    qint64 listedAt(int row) const;
+    int rowOfListed(qint64 listed, int hint = -1) const;
+    // Replaces the texts of one row; its identifier stays what it was, so the row stays the same item. The
+    // caller has written them to the catalog first: a page read again later reads them there.
     void setItem(int row, const ItemRecord& item);
     // Removes the rows in one pass, whatever their order; rows out of range are passed over. Many rows
     // scattered over a long list go in one reset, as removing them range by range is quadratic in the view.
     void removeItemRows(QList<int> rows);
     // Puts the rows in the order of one column's text, ascending or descending, rows of equal text in the
     // order they had. Selections and other persistent indexes stay on their items. Rows appended later go to
-    // the end: the list stays in this order only until it changes.
-    void sortRows(int column, Qt::SortOrder order);
+    // the end: the list stays in this order only until it changes. With `busy`, the texts are read and sorted
+    // beside the window's thread, which keeps answering and shows a progress with Cancel when it lasts; a
+    // cancel leaves the order as it was and gives false; so does a catalog that cannot be read. The caller
+    // holds the commands then; `title` is the progress's.
+    bool sortRows(int column, Qt::SortOrder order, Busy* busy = nullptr, const QString& title = {});
     // The order of texts in a sorted column: blind to case, as the list has always sorted, and the same on
     // every machine, unlike a locale's collation. Negative, 0 or positive as a is before, with or after b.
     static int compareTexts(QStringView a, QStringView b);
     // The text an item shows in a column; empty for the icon column.
     static const QString& columnText(const ItemRecord& item, int column);
-    // No rows, and no category listed.
+    // No rows, no category listed and no catalog file read.
     void clear();
     // The category whose items the list shows; empty when it shows none. An import appends rows only to the
     // list of its own category.
     const QString& listedCategory() const { return m_listedCategory; }
-    const ItemRecord& item(int row) const { return m_items.at(row); }
-    const QList<ItemRecord>& items() const { return m_items; }
+    // The texts of a row, as the catalog holds them; an empty record when they cannot be read.
+    ItemRecord item(int row) const;
+    // The texts of many rows at once, in the order asked for: what a command reads of the rows it takes,
+    // without the pages around them. Rows out of range, and rows that cannot be read, give empty records.
+    QList<ItemRecord> items(const QList<int>& rows) const;
+    // The identifier of a row's item.
+    QString fileIndexAt(int row) const { return item(row).FileIndex; }
 
 private:
     // Up to this many runs of rows leave one by one, keeping the view's selection and scroll position.
     static constexpr int kRunsRemovedOneByOne = 64;
-    QList<ItemRecord> m_items;
+    // How long the window's thread waits for a sort between runs of its events.
+    static constexpr int kEventsEveryMs = 20;
+    // A row at or above 0 is an FTable rowid; below 0 it is -1 - the place of the row's record in m_held.
+    static constexpr qint64 heldRow(qsizetype place) { return -1 - qint64(place); }
+    static constexpr qsizetype placeOfHeld(qint64 row) { return qsizetype(-1 - row); }
+    const ItemRecord* recordAt(int row) const;
+    void applyOrder(const std::vector<quint32>& order);
+
+    std::vector<qint64> m_rows;
+    QList<ItemRecord> m_held;
+    mutable ItemRowCache m_cache;
+    QString m_catalogPath;
     QString m_listedCategory;
     QString m_captions[kColumnCount];
 };

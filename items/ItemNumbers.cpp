@@ -2,6 +2,7 @@
 
 #include "storage/CatalogDatabase.h"
 
+#include <iterator>
 #include <limits>
 
 namespace quillnest {
@@ -53,21 +54,44 @@ ItemNumbers::ItemNumbers(const QStringList& takenIds)
 
 Result<qint64> ItemNumbers::take(const QString& categoryKey, qint64 from)
 {
-    QSet<qint64>& taken = m_taken[categoryKey];
+    const auto read = m_taken.constFind(categoryKey);
+    const QSet<qint64>* taken = read != m_taken.constEnd() ? &read.value() : nullptr;
+    std::map<qint64, qint64>& runs = m_handedOut[categoryKey];
     qint64 number = qMax<qint64>(from, 0);
-    while (taken.contains(number)) {
-        if (number == kGreatestNumber)
+    for (;;) {
+        qint64 last = number;
+        if (auto run = runs.upper_bound(number); run != runs.begin() && std::prev(run)->second >= number)
+            last = std::prev(run)->second;
+        else if (taken == nullptr || !taken->contains(number))
+            break;
+        if (last == kGreatestNumber)
             return Error::invalidArgument();
-        ++number;
+        number = last + 1;
     }
-    taken.insert(number);
+    // Joined to the run it ends, and to the one it starts, if any.
+    qint64 last = number;
+    if (auto next = number != kGreatestNumber ? runs.find(number + 1) : runs.end(); next != runs.end()) {
+        last = next->second;
+        runs.erase(next);
+    }
+    auto before = runs.lower_bound(number);
+    if (before != runs.begin() && std::prev(before)->second == number - 1)
+        std::prev(before)->second = last;
+    else
+        runs.emplace(number, last);
     return number;
 }
 
 bool ItemNumbers::isTaken(const QString& categoryKey, qint64 number) const
 {
-    const auto found = m_taken.constFind(categoryKey);
-    return found != m_taken.constEnd() && found->contains(number);
+    if (const auto found = m_taken.constFind(categoryKey);
+        found != m_taken.constEnd() && found->contains(number))
+        return true;
+    const auto handed = m_handedOut.constFind(categoryKey);
+    if (handed == m_handedOut.constEnd())
+        return false;
+    const auto run = handed->upper_bound(number);
+    return run != handed->begin() && std::prev(run)->second >= number;
 }
 
 } // namespace quillnest

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <map>
 
 namespace quillnest {
 
@@ -34,8 +35,11 @@ public:
     bool isTaken(const QString& categoryKey, qint64 number) const;
 
 private:
-    // Taken numbers by the key part of their identifiers.
+    // Numbers the catalog's identifiers hold, by the key part of the identifiers.
     QHash<QString, QSet<qint64>> m_taken;
+    // Numbers handed out, by key, as runs of consecutive numbers (first to last): an import takes a
+    // folder's numbers one after the other, and a million of them kept one by one would cost tens of MB.
+    QHash<QString, std::map<qint64, qint64>> m_handedOut;
 };
 
 } // namespace quillnest

@@ -102,15 +102,10 @@ bool ItemRecords::SelectDatas(const AppContext& ctx, CatalogSession& session, co
                                           QStringLiteral("SelectDatas Error"));
         return false;
     };
-    Result<CatalogDatabase> catalog =
-        CatalogDatabase::open(session.ConnString(), CatalogDatabase::Durability::Scratch);
-    if (!catalog)
-        return fail(catalog.error());
-    Result<QList<ItemRecord>> items = catalog.value().itemsOfCategory(categoryKey);
-    if (!items)
-        return fail(items.error());
-    const qsizetype count = items.value().size();
-    session.items().setItems(std::move(items).value(), categoryKey);
+    Result<qsizetype> listed = session.items().showCategory(session.ConnString(), categoryKey);
+    if (!listed)
+        return fail(listed.error());
+    const qsizetype count = listed.value();
     session.panels().setText(StatusPanels::ObjectCount, session.panels().objectCountText(count));
     return count > 0;
 }

@@ -31,6 +31,13 @@ public:
     virtual bool wasCanceled() = 0;
     // Closes the dialog; nothing is reported as canceled afterwards.
     virtual void finish() = 0;
+
+    // For work of many short steps, such as the folders of an import: whether to let the window's events
+    // run now, and whether to show the progress (the value, a status text) now. The window keeps answering
+    // when events run a few dozen times a second, and a person reads progress a few times a second; doing
+    // either at every step costs more than the steps. A seam without a clock says yes at every step.
+    virtual bool eventsDue() { return true; }
+    virtual bool progressDue() { return true; }
 };
 
 } // namespace quillnest

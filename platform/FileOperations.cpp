@@ -201,10 +201,32 @@ Status renameInto(const fs::path& temporary, const fs::path& target)
     return {};
 }
 
+#ifdef Q_OS_LINUX
+// Swaps a finished temporary with the target, a regular file: the target's name holds the new file at once,
+// and the old one leaves with the temporary's name. False where the file system cannot swap names.
+bool swapInto(const fs::path& temporary, const fs::path& target)
+{
+    std::error_code code;
+    if (fs::symlink_status(target, code).type() != fs::file_type::regular)
+        return false;
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    FileSyncObserver::reportRenamed(temporary, target);
+    removeQuietly(temporary);
+    return true;
+}
+#endif
+
 // Moves a finished temporary over the target; on failure the temporary goes and the target stays.
 Status commitTemporary(const fs::path& temporary, const fs::path& target,
                        FileOperations::Durability durability)
 {
+#ifdef Q_OS_LINUX
+    // A rename over a file makes ext4 write the new file out at once (0.2 s for a catalog of 180 MB), a
+    // wait that a file which is never flushed must not pay: its names are swapped instead.
+    if (durability == FileOperations::Durability::Normal && swapInto(temporary, target))
+        return {};
+#endif
     if (Status renamed = renameInto(temporary, target); !renamed) {
         removeQuietly(temporary);
         return renamed;

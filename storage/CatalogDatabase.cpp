@@ -1,15 +1,17 @@
 #include "storage/CatalogDatabase.h"
 
 #include "platform/FileOperations.h"
+#include "storage/CatalogShape.h"
+#include "storage/SlotPageCheck.h"
 #include "storage/TreeRowRule.h"
 #include "storage/schema/CatalogSchema.h"
 
-#include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
-#include <string_view>
 
 namespace quillnest {
 
@@ -25,90 +27,8 @@ template <typename Entries> constexpr bool listsEveryOperationInOrder(const Entr
     return true;
 }
 
-Error notACatalog(const QString& why)
-{
-    return {Error::NotACatalog, QStringLiteral("The file is not a catalog: %1").arg(why)};
-}
-
 // The name a snapshot slot is attached under while its rows are copied.
 constexpr char kSlotSchema[] = "slot";
-
-// SQLite reads a file only when asked, so the whole of it is walked once here.
-Status passesQuickCheck(SqliteConnection& connection, const char* schema)
-{
-    const QByteArray sql = QByteArray("PRAGMA \"") + schema + "\".quick_check";
-    Result<SqliteStatement> check = connection.prepare(sql.constData());
-    if (!check)
-        return check.error();
-    Result<bool> row = check.value().step();
-    if (!row)
-        return row.error();
-    const QString verdict = row.value() ? check.value().text(0) : QString();
-    if (verdict != QLatin1String("ok"))
-        return notACatalog(QStringLiteral("its pages are damaged (%1)").arg(verdict));
-    return {};
-}
-
-// Only a table will do: a view of that name would show the columns, and take no rows.
-Result<bool> holdsTable(SqliteConnection& connection, const char* schema, const char* name)
-{
-    const QByteArray sql = QByteArray("SELECT 1 FROM \"") + schema +
-                           "\".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
-    Result<SqliteStatement> query = connection.prepare(sql.constData());
-    if (!query)
-        return query.error();
-    if (Status bound = query.value().bind(1, QString::fromUtf8(name)); !bound)
-        return bound.error();
-    return query.value().step();
-}
-
-Status hasColumns(SqliteConnection& connection, const char* schema, const schema::TableShape& table)
-{
-    const QString name = QString::fromUtf8(table.name);
-    Result<bool> present = holdsTable(connection, schema, table.name);
-    if (!present)
-        return present.error();
-    if (!present.value())
-        return notACatalog(QStringLiteral("table %1 is missing").arg(name));
-    Result<SqliteStatement> query =
-        connection.prepare("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid");
-    if (!query)
-        return query.error();
-    if (Status bound = query.value().bind(1, name); !bound)
-        return bound;
-    if (Status bound = query.value().bind(2, QString::fromUtf8(schema)); !bound)
-        return bound;
-    QStringList found;
-    for (;;) {
-        Result<bool> row = query.value().step();
-        if (!row)
-            return row.error();
-        if (!row.value())
-            break;
-        found.append(query.value().text(0));
-    }
-    QStringList expected;
-    for (const char* column : table.columns)
-        expected.append(QString::fromUtf8(column));
-    bool same = found.size() == expected.size();
-    for (qsizetype n = 0; same && n < found.size(); ++n)
-        same = QString::compare(found.at(n), expected.at(n), Qt::CaseInsensitive) == 0;
-    if (!same) {
-        return notACatalog(
-            QStringLiteral("table %1 has the columns %2 instead of %3")
-                .arg(name, found.join(QLatin1String(", ")), expected.join(QLatin1String(", "))));
-    }
-    return {};
-}
-
-Status hasCatalogTables(SqliteConnection& connection, const char* schema = "main")
-{
-    for (const schema::TableShape& table : schema::kTables) {
-        if (Status columns = hasColumns(connection, schema, table); !columns)
-            return columns;
-    }
-    return {};
-}
 
 // A slot read as SQLite reads a file by name, but never written: a read-only attach cannot roll back or
 // checkpoint anything into the user's file. With no journal beside it the file alone is the whole catalog,
@@ -125,22 +45,16 @@ QString readOnlyUri(const QString& path)
     return QString::fromLatin1(uri);
 }
 
-// The rows of one of the slot's tables into the same table of the catalog. The shape check has found the
-// template's columns in the template's order, so the slot's columns by position are its columns by name.
-// Items go by "SELECT *": where the slot's table and its indexes have the template's shape, as in every
-// slot the program wrote, SQLite then copies the records as they are, with their rowid, which orders a
-// category's list; elsewhere it inserts them one by one, in rowid order, each checked. Tree rows keep "i".
+// The rows of one of the slot's tables into the same table of the catalog, by "SELECT *": the shape check
+// has found the template's columns in the template's order, so the slot's columns by position are its
+// columns by name. Where the slot's table and its indexes have the template's shape, as in every slot the
+// program wrote, SQLite copies the records as they are, with their rowid (which orders a category's list,
+// and is the tree's "i"), and the indexes with them; elsewhere it inserts the rows one by one, in rowid
+// order, each checked against the template's constraints.
 QByteArray copyStatement(const schema::TableShape& table)
 {
-    const QByteArray into = QByteArray("INSERT INTO main.\"") + table.name + '"';
-    const QByteArray from = QByteArray(" FROM ") + kSlotSchema + ".\"" + table.name + '"';
-    if (std::string_view(table.name) != schema::kTables.front().name)
-        return into + " SELECT *" + from;
-    QByteArrayList names;
-    for (const char* column : table.columns)
-        names.append(QByteArray("\"") + column + '"');
-    const QByteArray columns = names.join(", ");
-    return into + " (" + columns + ") SELECT " + columns + from + " ORDER BY \"i\"";
+    return QByteArray("INSERT INTO main.\"") + table.name + "\" SELECT * FROM " + kSlotSchema + ".\"" +
+           table.name + '"';
 }
 
 // A row the template's tables refuse (a key or identifier held twice, a rank that is no number), or a
@@ -150,8 +64,8 @@ Error slotRowRefusal(const Error& error, const char* table)
 {
     const qint64 primary = error.number() & 0xff;
     if (primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_ERROR)
-        return notACatalog(QStringLiteral("a row of %1 does not fit the catalog (%2)")
-                               .arg(QString::fromUtf8(table), error.description()));
+        return CatalogShape::notACatalog(QStringLiteral("a row of %1 does not fit the catalog (%2)")
+                                             .arg(QString::fromUtf8(table), error.description()));
     return error;
 }
 
@@ -240,6 +154,20 @@ const char* CatalogDatabase::sqlOf(Operation operation)
                         "WHERE FileIndex = ?1"},
         {DeleteItem, "DELETE FROM FTable WHERE FileIndex = ?1"},
         {DeleteCategoryItems, "DELETE FROM FTable WHERE TreeViewNode = ?1"},
+        // The category's index holds each row's rowid in rowid order: the list's order, without a sort.
+        {ItemRowsOfCategory, "SELECT rowid FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        {ItemAtRow, "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
+                    "FROM FTable WHERE rowid = ?1"},
+        {RowOfItem, "SELECT rowid FROM FTable WHERE FileIndex = ?1"},
+        {AliasesOfCategory, "SELECT rowid, DefineName FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        {FilenamesOfCategory, "SELECT rowid, Filename FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        {LocalFilesOfCategory, "SELECT rowid, LocalFile FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        {InsertTimesOfCategory,
+         "SELECT rowid, InsertTime FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        {CommentsOfCategory, "SELECT rowid, Comment FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        {ItemsBetweenRows,
+         "SELECT rowid, TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
+         "FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
     }};
     static_assert(listsEveryOperationInOrder(kStatements),
                   "the statement table lists each operation once, in the order of the enum");
@@ -268,9 +196,9 @@ Status CatalogDatabase::checkIsCatalog(const QString& path)
     Result<SqliteConnection> connection = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
     if (!connection)
         return connection.error();
-    if (Status pages = passesQuickCheck(connection.value(), "main"); !pages)
+    if (Status pages = CatalogShape::passesQuickCheck(connection.value()); !pages)
         return pages;
-    return hasCatalogTables(connection.value());
+    return CatalogShape::hasCatalogTables(connection.value());
 }
 
 Result<QList<TreeRow>> CatalogDatabase::checkSlot(const QString& path)
@@ -305,7 +233,7 @@ Result<QList<TreeRow>> CatalogDatabase::copySlotRows(const QString& slot, const 
     if (!opened)
         return opened.error();
     SqliteConnection& connection = opened.value();
-    if (Status shape = hasCatalogTables(connection); !shape)
+    if (Status shape = CatalogShape::hasCatalogTables(connection); !shape)
         return shape.error();
     // Nothing the slot's schema names may run a function with side effects. The target is thrown away
     // whole on any failure, so it needs no journal on disk, and it becomes the working catalog, which never
@@ -323,11 +251,12 @@ Result<QList<TreeRow>> CatalogDatabase::copySlotRows(const QString& slot, const 
         if (Status attached = attach.value().run(); !attached)
             return attached.error();
     }
-    if (Status pages = passesQuickCheck(connection, kSlotSchema); !pages)
-        return pages.error();
-    if (Status tables = hasCatalogTables(connection, kSlotSchema); !tables)
+    if (Status tables = CatalogShape::hasCatalogTables(connection, kSlotSchema); !tables)
         return tables.error();
 
+    // Every page of the slot is checked while its rows are copied; a damaged one refuses the slot before
+    // the commit, as any damage the copy itself meets does.
+    SlotPageCheck pages(slot, readOnlyUri(slot).toUtf8());
     if (Status begun = connection.execute("BEGIN"); !begun)
         return begun.error();
     Result<QList<TreeRow>> rows = [&]() -> Result<QList<TreeRow>> {
@@ -342,8 +271,15 @@ Result<QList<TreeRow>> CatalogDatabase::copySlotRows(const QString& slot, const 
         return readAndSettleTree(connection);
     }();
     if (!rows) {
+        pages.cancel();
         (void)connection.execute("ROLLBACK");
         return rows.error();
+    }
+    Result<QString> verdict = pages.verdict();
+    Status sound = verdict ? CatalogShape::soundPages(verdict.value()) : Status(verdict.error());
+    if (!sound) {
+        (void)connection.execute("ROLLBACK");
+        return sound.error();
     }
     if (Status committed = connection.execute("COMMIT"); !committed)
         return committed.error();
@@ -357,7 +293,7 @@ Result<CatalogDatabase> CatalogDatabase::open(const QString& path, Durability du
         return connection.error();
     // The tables only: every command opens the working catalog, and reading all its pages each time would
     // cost more than the command. Files from outside pass the whole check before they get here.
-    if (Status tables = hasCatalogTables(connection.value()); !tables)
+    if (Status tables = CatalogShape::hasCatalogTables(connection.value()); !tables)
         return tables.error().withPath(path);
     const char* sync =
         durability == Durability::Scratch ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL";
@@ -412,29 +348,43 @@ Status CatalogDatabase::compactInto(const QString& target)
         target, [this](const QString& temporary) { return vacuumInto(m_connection, temporary); });
 }
 
-Status CatalogDatabase::compactFile(const QString& path)
+Status CatalogDatabase::compactFile(const QString& source, const QString& target)
 {
-    return FileOperations::replaceWith(path, [&path](const QString& temporary) -> Status {
+    return FileOperations::replaceWith(target, [&source](const QString& temporary) -> Status {
         // Read-only: the source is never written, and this connection ends before the rename.
-        Result<SqliteConnection> source = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
-        if (!source)
-            return source.error();
-        return vacuumInto(source.value(), temporary);
+        Result<SqliteConnection> reader = SqliteConnection::open(source, SqliteConnection::Mode::ReadOnly);
+        if (!reader)
+            return reader.error();
+        // VACUUM INTO flushes its file as the source's connection would flush a commit; replaceWith flushes
+        // the whole file once more before the rename, and once is enough.
+        if (Status set = reader.value().execute("PRAGMA synchronous = OFF"); !set)
+            return set;
+        return vacuumInto(reader.value(), temporary);
     });
 }
 
 Status CatalogDatabase::vacuumInto(SqliteConnection& connection, const QString& temporary)
 {
-    {
-        Result<SqliteStatement> vacuum = connection.prepare("VACUUM INTO ?1");
-        if (!vacuum)
-            return vacuum.error();
-        if (Status bound = vacuum.value().bind(1, temporary); !bound)
-            return bound;
-        if (Status written = vacuum.value().run(); !written)
-            return written;
-    }
-    return checkIsCatalog(temporary);
+    // VACUUM INTO writes the schema as the source holds it: a source that is a catalog gives one, so the
+    // new file is not read back, which would cost a second pass over every page.
+    if (Status tables = CatalogShape::hasCatalogTables(connection); !tables)
+        return tables;
+    Result<SqliteStatement> vacuum = connection.prepare("VACUUM INTO ?1");
+    if (!vacuum)
+        return vacuum.error();
+    if (Status bound = vacuum.value().bind(1, temporary); !bound)
+        return bound;
+    Status written = vacuum.value().run();
+    if (written)
+        return {};
+    // SQLite names the file of the connection, the source; a full disk or a failed write is about the new
+    // file, which the caller names by its target. A source it could not read keeps its name.
+    const Error& error = written.error();
+    const int code = int(error.number());
+    if (error.path().isEmpty() || error.number() == Error::NotACatalog || code == SQLITE_IOERR_READ ||
+        code == SQLITE_IOERR_SHORT_READ)
+        return written;
+    return Error(error.number(), error.cause()).withPath(temporary);
 }
 
 Result<SqliteStatement*> CatalogDatabase::statement(Operation operation)
@@ -461,8 +411,13 @@ Status CatalogDatabase::runWith(Operation operation, std::initializer_list<QStri
         if (Status bound = query.value()->bind(index++, value); !bound)
             return bound;
     }
-    Status done = query.value()->run();
-    query.value()->reset();
+    return runBound(*query.value());
+}
+
+Status CatalogDatabase::runBound(SqliteStatement& query)
+{
+    Status done = query.run();
+    query.reset();
     if (!done && !m_lostBy && batchLost())
         m_lostBy = done.error();
     return done;
@@ -606,6 +561,186 @@ Status CatalogDatabase::deleteItem(const QString& fileIndex)
 Status CatalogDatabase::deleteCategoryItems(const QString& categoryKey)
 {
     return runWith(DeleteCategoryItems, {categoryKey});
+}
+
+Result<std::vector<qint64>> CatalogDatabase::itemRowsOfCategory(const QString& categoryKey)
+{
+    // A category of a million items is stepped through a million times while the window waits for its
+    // first screen, so this one read steps SQLite's statement itself, without a result per row.
+    sqlite3_stmt* raw = nullptr;
+    const int prepared =
+        sqlite3_prepare_v2(m_connection.handle(), sqlOf(ItemRowsOfCategory), -1, &raw, nullptr);
+    const auto done = qScopeGuard([raw] { sqlite3_finalize(raw); });
+    if (prepared != SQLITE_OK)
+        return m_connection.lastError(prepared);
+    const QByteArray key = categoryKey.toUtf8();
+    if (const int bound = sqlite3_bind_text(raw, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        bound != SQLITE_OK)
+        return m_connection.lastError(bound);
+    std::vector<qint64> result;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+        result.push_back(sqlite3_column_int64(raw, 0));
+    if (rc != SQLITE_DONE)
+        return m_connection.lastError(rc);
+    return result;
+}
+
+Result<QList<ItemRecord>> CatalogDatabase::itemsAtRows(const std::vector<qint64>& rows)
+{
+    // Rows listed in the catalog's order, and close together, as an unsorted list's are: one range read
+    // instead of a lookup per row. Passing over a row in the range costs a small part of looking one up.
+    constexpr quint64 kRangeSpread = 16;
+    if (rows.size() > 1 && rows.front() >= 0 && std::is_sorted(rows.cbegin(), rows.cend()) &&
+        quint64(rows.back() - rows.front()) < kRangeSpread * quint64(rows.size()))
+        return itemsAtRisingRows(rows);
+    Result<SqliteStatement*> query = statement(ItemAtRow);
+    if (!query)
+        return query.error();
+    SqliteStatement& read = *query.value();
+    // One read transaction for the lot, so each row does not take and give up the file's lock; it ends
+    // before this returns.
+    const bool ownTransaction = !m_inTransaction && m_connection.execute("BEGIN").ok();
+    const auto done = qScopeGuard([&] {
+        read.reset();
+        if (ownTransaction)
+            (void)m_connection.execute("COMMIT");
+    });
+    QList<ItemRecord> result;
+    result.reserve(qsizetype(rows.size()));
+    for (const qint64 rowid : rows) {
+        read.reset();
+        if (Status bound = read.bind(1, rowid); !bound)
+            return bound.error();
+        Result<bool> row = read.step();
+        if (!row)
+            return row.error();
+        if (!row.value()) {
+            result.append(ItemRecord{});
+            continue;
+        }
+        result.append(ItemRecord{read.text(0), read.text(1), read.text(2), read.text(3), read.text(4),
+                                 read.text(5), read.text(6)});
+    }
+    return result;
+}
+
+Result<QList<ItemRecord>> CatalogDatabase::itemsAtRisingRows(const std::vector<qint64>& rows)
+{
+    Result<SqliteStatement*> query = statement(ItemsBetweenRows);
+    if (!query)
+        return query.error();
+    SqliteStatement& read = *query.value();
+    const auto done = qScopeGuard([&read] { read.reset(); });
+    if (Status bound = read.bind(1, rows.front()); !bound)
+        return bound.error();
+    if (Status bound = read.bind(2, rows.back()); !bound)
+        return bound.error();
+    QList<ItemRecord> result(qsizetype(rows.size()));
+    std::size_t next = 0;
+    while (next < rows.size()) {
+        Result<bool> row = read.step();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            break;
+        const qint64 rowid = read.integer(0);
+        while (next < rows.size() && rows[next] < rowid)
+            ++next;
+        for (; next < rows.size() && rows[next] == rowid; ++next)
+            result[qsizetype(next)] = ItemRecord{read.text(1), read.text(2), read.text(3), read.text(4),
+                                                 read.text(5), read.text(6), read.text(7)};
+    }
+    return result;
+}
+
+Result<qint64> CatalogDatabase::rowOfItem(const QString& fileIndex)
+{
+    Result<SqliteStatement*> query = statement(RowOfItem);
+    if (!query)
+        return query.error();
+    SqliteStatement& read = *query.value();
+    const auto done = qScopeGuard([&read] { read.reset(); });
+    if (Status bound = read.bind(1, fileIndex); !bound)
+        return bound.error();
+    Result<bool> row = read.step();
+    if (!row)
+        return row.error();
+    return row.value() ? read.integer(0) : qint64(-1);
+}
+
+Status CatalogDatabase::readItemTexts(const QString& categoryKey, ItemText text,
+                                      const std::function<bool(qint64 row, const QString& text)>& take)
+{
+    static constexpr Operation kOperations[] = {AliasesOfCategory, FilenamesOfCategory, LocalFilesOfCategory,
+                                                InsertTimesOfCategory, CommentsOfCategory};
+    Result<SqliteStatement*> query = statement(kOperations[std::size_t(text)]);
+    if (!query)
+        return query.error();
+    SqliteStatement& rows = *query.value();
+    const auto done = qScopeGuard([&rows] { rows.reset(); });
+    if (Status bound = rows.bind(1, categoryKey); !bound)
+        return bound;
+    for (;;) {
+        Result<bool> row = rows.step();
+        if (!row)
+            return row.error();
+        if (!row.value() || !take(rows.integer(0), rows.text(1)))
+            return {};
+    }
+}
+
+Status CatalogDatabase::usePageCache(int kib)
+{
+    const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(kib);
+    return m_connection.execute(pragma.constData());
+}
+
+Status CatalogDatabase::insertItemUtf8(const std::array<QByteArrayView, 7>& columns)
+{
+    Result<SqliteStatement*> query = statement(InsertItem);
+    if (!query)
+        return query.error();
+    int index = 1;
+    for (const QByteArrayView column : columns) {
+        if (Status bound = query.value()->bindUtf8(index++, column); !bound)
+            return bound;
+    }
+    return runBound(*query.value());
+}
+
+Result<bool> CatalogDatabase::holdsItems()
+{
+    Result<SqliteStatement> query = m_connection.prepare("SELECT 1 FROM FTable LIMIT 1");
+    if (!query)
+        return query.error();
+    return query.value().step();
+}
+
+Status CatalogDatabase::dropCategoryIndex()
+{
+    return m_connection.execute(R"(DROP INDEX IF EXISTS "FTable_TreeviewNode")");
+}
+
+Status CatalogDatabase::buildCategoryIndex()
+{
+    // As the template defines it.
+    return m_connection.execute(
+        R"(CREATE INDEX IF NOT EXISTS "FTable_TreeviewNode" ON "FTable" ("TreeviewNode"))");
+}
+
+void CatalogDatabase::setProgressHandler(int steps, std::function<bool()> handler)
+{
+    if (!handler) {
+        sqlite3_progress_handler(m_connection.handle(), 0, nullptr, nullptr);
+        m_progress.reset();
+        return;
+    }
+    m_progress = std::make_unique<std::function<bool()>>(std::move(handler));
+    sqlite3_progress_handler(
+        m_connection.handle(), steps,
+        [](void* registered) { return (*static_cast<std::function<bool()>*>(registered))() ? 1 : 0; },
+        m_progress.get());
 }
 
 } // namespace quillnest

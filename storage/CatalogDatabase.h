@@ -5,12 +5,15 @@
 #include "storage/SqliteConnection.h"
 #include "storage/TreeRow.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quillnest {
 
@@ -56,10 +59,11 @@ public:
     // that are no UTF-8, not a text): that one is stored as the tree takes it, so that the rows of target
     // match the tree key for key. Gives the tree rows as checkSlot does.
     static Result<QList<TreeRow>> copySlot(const QString& slot, const QString& target);
-    // Rewrites a catalog file without its free space, in its own place: the compacted copy is made beside
-    // it, flushed and checked before it takes the name, so a failure leaves the file as it was. No
-    // connection to the file may be open, and this opens none that outlives the copy.
-    static Status compactFile(const QString& path);
+    // Writes the catalog file `source` without its free space into `target`: one VACUUM INTO a new file
+    // beside target, flushed to disk before it takes target's name, so a failure leaves target as it was.
+    // The source is only read and must hold the three tables; it may be target itself. No connection to
+    // target may be open, and this opens none that outlives the copy.
+    static Status compactFile(const QString& source, const QString& target);
 
     // A statement refused by a constraint (a key held already): only that statement is undone, and the
     // transaction it ran in stays open.
@@ -103,10 +107,52 @@ public:
     Status deleteCategoryItems(const QString& categoryKey);
 
     // Writes this catalog without its free space into a new file and puts that file in the target's place
-    // once it is whole, flushed to disk and passes checkIsCatalog; any failure leaves the target as it was.
-    // Not within a batch (SQLite cannot vacuum inside a transaction), and not over the file this object has
-    // open.
+    // once it is whole and flushed to disk; any failure leaves the target as it was. This catalog must hold
+    // the three tables. Not within a batch (SQLite cannot vacuum inside a transaction), and not over the file
+    // this object has open.
     Status compactInto(const QString& target);
+
+    // The item list reads its texts on demand, by each row's rowid. Every read steps, copies and resets its
+    // statement, so no read transaction outlives the call and a command's commit never finds the file busy.
+    //
+    // The rowids of the category's items, in the order the catalog holds them (the list's order).
+    Result<std::vector<qint64>> itemRowsOfCategory(const QString& categoryKey);
+    // The item of each rowid, in one read transaction; an empty record where no row has the rowid.
+    Result<QList<ItemRecord>> itemsAtRows(const std::vector<qint64>& rows);
+    // The rowid of the item with the identifier; -1 when none has it.
+    Result<qint64> rowOfItem(const QString& fileIndex);
+    // One of the texts a list column shows.
+    enum class ItemText
+    {
+        Alias,
+        Filename,
+        LocalFile,
+        InsertTime,
+        Comment
+    };
+    // Each item of the category with its rowid and one of its texts, in rowid order. `take` returns false to
+    // stop the read, which then ends without an error.
+    Status readItemTexts(const QString& categoryKey, ItemText text,
+                         const std::function<bool(qint64 row, const QString& text)>& take);
+
+    // For a long import: up to this many KiB of pages kept in memory for this connection, so that rows
+    // spread over the indexes by random category keys do not make SQLite write and read back the same
+    // pages again and again before the commit.
+    Status usePageCache(int kib);
+    // insertItem with the seven texts as UTF-8, in FTable's column order, bound as they are: an import
+    // reads names as bytes and need not make texts of them. The bytes must stay until this returns.
+    Status insertItemUtf8(const std::array<QByteArrayView, 7>& columns);
+    // Whether FTable holds any row.
+    Result<bool> holdsItems();
+    // The template's index of FTable by category, taken away for an import into an empty FTable and built
+    // again from the rows once they are in: one sort instead of an insert into the index per row. The
+    // index only speeds up reading a category; the catalog is whole without it.
+    Status dropCategoryIndex();
+    Status buildCategoryIndex();
+    // Calls `handler` every `steps` steps of SQLite's virtual machine while a statement runs, so a statement
+    // that lasts (an index built from a million rows) can let the window's events run; a true answer
+    // interrupts the statement. An empty handler removes it.
+    void setProgressHandler(int steps, std::function<bool()> handler);
 
 private:
     friend class CatalogBatch;
@@ -134,6 +180,15 @@ private:
         SetProperties,
         DeleteItem,
         DeleteCategoryItems,
+        ItemRowsOfCategory,
+        ItemAtRow,
+        RowOfItem,
+        AliasesOfCategory,
+        FilenamesOfCategory,
+        LocalFilesOfCategory,
+        InsertTimesOfCategory,
+        CommentsOfCategory,
+        ItemsBetweenRows,
         OperationCount
     };
 
@@ -141,8 +196,11 @@ private:
     static Status vacuumInto(SqliteConnection& connection, const QString& temporary);
     static Result<QList<TreeRow>> copySlotRows(const QString& slot, const QString& target);
     static const char* sqlOf(Operation operation);
+    Result<QList<ItemRecord>> itemsAtRisingRows(const std::vector<qint64>& rows);
     Result<SqliteStatement*> statement(Operation operation);
     Status runWith(Operation operation, std::initializer_list<QString> values);
+    // Runs a statement whose values are bound, and resets it; a failure that cost the batch is kept.
+    Status runBound(SqliteStatement& query);
     template <typename Row, typename ReadRow>
     Result<QList<Row>> selectRows(Operation operation, std::initializer_list<QString> values,
                                   ReadRow readRow);
@@ -157,6 +215,8 @@ private:
     bool m_inTransaction = false;
     // The failure after which SQLite had rolled back the batch's transaction.
     std::optional<Error> m_lostBy;
+    // On the heap: SQLite holds its address, which a move of this object must not change.
+    std::unique_ptr<std::function<bool()>> m_progress;
 };
 
 } // namespace quillnest

@@ -1,18 +1,15 @@
 #include "storage/DatabaseMaintenance.h"
 
 #include "fileinfo/PathText.h"
-#include "startup/ExistFile.h"
 #include "storage/CatalogDatabase.h"
 
 #include <QDir>
 
 namespace quillnest {
 
-Status DatabaseMaintenance::CompactJetDatabase(const QString& databasePath)
+Status DatabaseMaintenance::CompactJetDatabase(const QString& databasePath, const QString& target)
 {
-    if (!ExistFile(databasePath))
-        return {};
-    return CatalogDatabase::compactFile(databasePath);
+    return CatalogDatabase::compactFile(databasePath, target);
 }
 
 QString DatabaseMaintenance::GetTempFolder()

@@ -52,6 +52,16 @@ Status SqliteStatement::bind(int index, qint64 value)
     return {};
 }
 
+Status SqliteStatement::bindUtf8(int index, QByteArrayView utf8)
+{
+    // Never a null pointer: SQLite would bind NULL for it, and the catalog's texts are never NULL.
+    const char* bytes = utf8.data() != nullptr ? utf8.data() : "";
+    const int rc = sqlite3_bind_text(m_statement, index, bytes, int(utf8.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        return SqliteConnection::errorOf(m_db, rc);
+    return {};
+}
+
 Result<bool> SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_statement);

@@ -2,6 +2,7 @@
 
 #include "platform/Result.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3;
@@ -26,6 +27,8 @@ public:
     // Parameters count from 1, as in SQL.
     Status bind(int index, const QString& value);
     Status bind(int index, qint64 value);
+    // Text already in UTF-8, bound without a copy: the bytes must stay until the statement is reset.
+    Status bindUtf8(int index, QByteArrayView utf8);
 
     // Runs to the next row: true when a row is there to read, false when the statement is done.
     Result<bool> step();

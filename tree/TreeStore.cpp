@@ -126,25 +126,35 @@ bool TreeStore::SaveData(const QString& fileName)
                           written.error());
         return false;
     }
-    // A failed compaction is told, and the uncompacted catalog is saved all the same.
-    if (Status compacted = DatabaseMaintenance::CompactJetDatabase(m_session.ConnString()); !compacted) {
-        const Error& error = compacted.error();
+    // An import into an empty catalog builds the category index after its rows; a run that died half-way
+    // left the catalog without it, and a slot must have the template's shape.
+    if (Status indexed = restoreCategoryIndex(); !indexed) {
+        reportSaveFailure(QStringLiteral("The categories could not be written into the working catalog."),
+                          indexed.error());
+        return false;
+    }
+    // The catalog goes into the slot in one write, without its free space; the working catalog itself is
+    // only read. A failed write keeps the slot's last save.
+    if (Status written = DatabaseMaintenance::CompactJetDatabase(m_session.ConnString(), slotPath(fileName));
+        !written) {
+        const Error& error = written.error();
         showBox(m_context,
                 QStringLiteral("Err.Number:") + QString::number(error.number()) + QStringLiteral("  ") +
                     error.description(),
                 MessageBox::OkOnly + MessageBox::Information, QStringLiteral("CompactJetDatabase Error"));
-    }
-    if (Status copied = FileOperations::copy(m_session.ConnString(), slotPath(fileName),
-                                             FileOperations::Durability::Flushed);
-        !copied) {
-        reportSaveFailure(
-            QStringLiteral("The catalog could not be written into %1; the slot keeps its last save.")
-                .arg(fileName),
-            copied.error());
         return false;
     }
     m_session.setDataSaved(true);
     return true;
+}
+
+Status TreeStore::restoreCategoryIndex()
+{
+    Result<CatalogDatabase> catalog =
+        CatalogDatabase::open(m_session.ConnString(), CatalogDatabase::Durability::Scratch);
+    if (!catalog)
+        return catalog.error();
+    return catalog.value().buildCategoryIndex();
 }
 
 Status TreeStore::writeTree()

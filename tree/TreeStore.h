@@ -10,7 +10,7 @@ struct AppContext;
 class CatalogSession;
 
 // Moves a whole catalog between a snapshot slot and the screen: LoadData takes a slot file into the working
-// catalog and the tree, SaveData writes the tree into the working catalog and copies that into a slot.
+// catalog and the tree, SaveData writes the tree into the working catalog and that, compacted, into a slot.
 // Both show their own messages. Neither ever leaves a slot or the working catalog half written: every
 // replacement is a whole new file beside the old one, renamed over it.
 class TreeStore
@@ -27,8 +27,10 @@ public:
     Status LoadData(const QString& fileName);
 
     // Saves the tree and the working catalog into the slot file of that name in DataPath, after the user's
-    // confirmation. True only when the slot file was written whole and flushed; a cancel, or a failure
-    // (reported), gives false, keeps the old slot file and leaves DataSaved as it was.
+    // confirmation: the tree's rows through the session's writer, then the catalog without its free space in
+    // one write beside the slot, flushed and renamed over it. True only when the slot file was written whole
+    // and flushed; a cancel, or a failure (reported; a failed write of the slot as "CompactJetDatabase
+    // Error", naming the file), gives false, keeps the old slot file and leaves DataSaved as it was.
     bool SaveData(const QString& fileName);
 
     // Brings the working catalog's tree rows in step with the tree through the session's writer: what
@@ -41,6 +43,8 @@ private:
     void clearScreen();
     void showLoadFailure(const Error& error) const;
     Status writeTree();
+    // The category index back in the working catalog where it is missing.
+    Status restoreCategoryIndex();
     void reportSaveFailure(const QString& what, const Error& error) const;
 
     AppContext& m_context;

@@ -40,6 +40,29 @@ void QtBusy::endWait()
 void QtBusy::processEvents()
 {
     QCoreApplication::processEvents();
+    m_sinceEvents.start();
+}
+
+namespace {
+
+bool dueAfter(QElapsedTimer& since, int ms)
+{
+    if (since.isValid() && !since.hasExpired(ms))
+        return false;
+    since.start();
+    return true;
+}
+
+} // namespace
+
+bool QtBusy::eventsDue()
+{
+    return dueAfter(m_sinceEvents, kEventsEveryMs);
+}
+
+bool QtBusy::progressDue()
+{
+    return dueAfter(m_sinceProgress, kProgressEveryMs);
 }
 
 void QtBusy::start(const QString& title, const QString& labelText, int maximum)
@@ -57,6 +80,8 @@ void QtBusy::start(const QString& title, const QString& labelText, int maximum)
     dialog->setValue(0);
     dialog->setMinimumDuration(kShowAfterMs);
     m_dialog = dialog;
+    m_sinceEvents.invalidate();
+    m_sinceProgress.invalidate();
 }
 
 void QtBusy::setValue(int value)

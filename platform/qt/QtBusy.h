@@ -2,6 +2,7 @@
 
 #include "platform/Busy.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QProgressDialog;
@@ -16,6 +17,9 @@ class QtBusy : public Busy
 public:
     // The time a run may take before its progress dialog appears.
     static constexpr int kShowAfterMs = 500;
+    // How often work of many short steps lets events run, and shows its progress.
+    static constexpr int kEventsEveryMs = 40;
+    static constexpr int kProgressEveryMs = 250;
 
     explicit QtBusy(QWidget* parent = nullptr);
     ~QtBusy() override;
@@ -33,6 +37,8 @@ public:
     void setLabelText(const QString& text) override;
     bool wasCanceled() override;
     void finish() override;
+    bool eventsDue() override;
+    bool progressDue() override;
 
     // The dialog of the running run, null between runs; for tests.
     QProgressDialog* dialog() const;
@@ -44,6 +50,8 @@ private:
     // Only the overrides this seam pushed are popped, so an unmatched endWait cannot take away a cursor that
     // someone else set.
     int m_waitDepth = 0;
+    QElapsedTimer m_sinceEvents;
+    QElapsedTimer m_sinceProgress;
 };
 
 } // namespace quillnest

@@ -1,14 +1,19 @@
 #include "BusyCatalogReader.h"
 #include "CatalogFixture.h"
+#include "FakeBusy.h"
+#include "ListedItems.h"
 #include "SqliteProbe.h"
 #include "commands/CategoryChange.h"
 #include "items/ItemListModel.h"
 #include "startup/StatusPanels.h"
+#include "storage/CatalogBatch.h"
 
 #include <QSignalSpy>
 #include <QStringList>
+#include <optional>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 
 namespace {
 
@@ -47,6 +52,29 @@ private:
 
     CatalogSession& session() { return m_fixture->session; }
 
+    // Many rows in the listed category, numbered after the six of init.
+    void listMany(int count)
+    {
+        {
+            CatalogDatabase catalog = m_fixture->open();
+            CatalogBatch batch(catalog);
+            for (int n = 7; n < 7 + count; ++n) {
+                m_items.append(itemNumber(n));
+                QVERIFY(catalog.insertItem(m_items.constLast()));
+            }
+            QVERIFY(batch.commit());
+        }
+        QVERIFY(session().items().showCategory(session().ConnString(), kSource));
+    }
+
+    QList<int> allRows() const
+    {
+        QList<int> rows;
+        for (int n = 0; n < m_items.size(); ++n)
+            rows.append(n);
+        return rows;
+    }
+
     QList<ItemRecord> stored(const QString& key)
     {
         CatalogDatabase catalog = m_fixture->open();
@@ -66,7 +94,7 @@ private slots:
             m_items.append(itemNumber(n));
             QVERIFY(catalog.insertItem(m_items.constLast()));
         }
-        session().items().setItems(m_items, kSource);
+        QVERIFY(session().items().showCategory(session().ConnString(), kSource));
         session().setDataSaved(true);
     }
 
@@ -100,7 +128,7 @@ private slots:
 
         QVERIFY(CategoryChange::moveRows(session(), rows, target));
 
-        QCOMPARE(identifiersOf(session().items().items()), listed);
+        QCOMPARE(identifiersOf(listedItems(session().items())), listed);
         const QList<ItemRecord> inTarget = stored(target);
         QCOMPARE(identifiersOf(inTarget), moved);
         QCOMPARE(identifiersOf(stored(kSource)), listed);
@@ -119,7 +147,7 @@ private slots:
     void theListedCategoryAsTargetStillEmptiesTheRows()
     {
         QVERIFY(CategoryChange::moveRows(session(), {1, 3}, kSource));
-        QCOMPARE(identifiersOf(session().items().items()),
+        QCOMPARE(identifiersOf(listedItems(session().items())),
                  (QStringList{QStringLiteral("1#K1_"), QStringLiteral("3#K1_"), QStringLiteral("5#K1_"),
                               QStringLiteral("6#K1_")}));
         // They are still the category's items and come back when it is listed again.
@@ -130,7 +158,7 @@ private slots:
     {
         session().setCurrentItem(QStringLiteral("2#K1_"));
         QVERIFY(CategoryChange::moveRows(session(), {}, kTarget));
-        QCOMPARE(session().items().items(), m_items);
+        QCOMPARE(listedItems(session().items()), m_items);
         QCOMPARE(stored(kSource), m_items);
         QVERIFY(stored(kTarget).isEmpty());
         QCOMPARE(session().DataSaved(), false);
@@ -166,7 +194,7 @@ private slots:
                  qPrintable(status.error().description()));
         QCOMPARE(identifiersOf(stored(kTarget)),
                  (QStringList{QStringLiteral("4#K1_"), QStringLiteral("5#K1_")}));
-        QCOMPARE(identifiersOf(session().items().items()),
+        QCOMPARE(identifiersOf(listedItems(session().items())),
                  (QStringList{QStringLiteral("1#K1_"), QStringLiteral("2#K1_"), QStringLiteral("3#K1_"),
                               QStringLiteral("6#K1_")}));
         QCOMPARE(session().DataSaved(), false);
@@ -183,17 +211,65 @@ private slots:
             status = CategoryChange::moveRows(session(), {0, 2, 4}, kTarget);
         }
         QVERIFY(!status);
-        QCOMPARE(session().items().items(), m_items);
+        QCOMPARE(listedItems(session().items()), m_items);
         QCOMPARE(stored(kSource), m_items);
         QVERIFY(stored(kTarget).isEmpty());
         QCOMPARE(session().CurrentItem(), QStringLiteral("3#K1_"));
+    }
+
+    // Many rows: the window answers between steps with the commands held, and a cancel keeps what moved
+    // until then, last rows first, while the list shows exactly the rows that stayed.
+    void aLongChangeCancelledKeepsWhatMoved()
+    {
+        listMany(4000);
+        test::FakeBusy busy;
+        bool heldMeanwhile = true;
+        busy.onProcessEvents([&] { heldMeanwhile = heldMeanwhile && session().commandsHeld(); });
+        // Five steps read the identifiers, two move rows.
+        busy.cancelAfterValues(7);
+
+        QVERIFY(CategoryChange::moveRows(session(), allRows(), kTarget, &busy, QStringLiteral("Quillnest")));
+
+        QVERIFY(heldMeanwhile);
+        QVERIFY(!session().commandsHeld());
+        QVERIFY(!busy.isRunning());
+        const qsizetype left = m_items.size() - 2000;
+        QCOMPARE(listedItems(session().items()), m_items.mid(0, left));
+        QCOMPARE(stored(kSource), m_items.mid(0, left));
+        QCOMPARE(identifiersOf(stored(kTarget)), identifiersOf(m_items.mid(left)));
+    }
+
+    // A commit that fails after earlier steps were committed takes back only its own step: the rows of the
+    // steps before it stay moved and leave the list, the others stay where they were.
+    void aFailedLaterCommitKeepsTheStepsBeforeIt()
+    {
+        listMany(9994);
+        test::FakeBusy busy;
+        std::optional<test::BusyCatalogReader> reader;
+        busy.onProcessEvents([&] {
+            if (!reader && !stored(kTarget).isEmpty())
+                reader.emplace(session().ConnString());
+        });
+
+        const Status status =
+            CategoryChange::moveRows(session(), allRows(), kTarget, &busy, QStringLiteral("Quillnest"));
+        reader.reset();
+
+        QVERIFY(!status);
+        QVERIFY(!busy.isRunning());
+        const QList<ItemRecord> moved = stored(kTarget);
+        QVERIFY(!moved.isEmpty());
+        const qsizetype left = m_items.size() - moved.size();
+        QCOMPARE(identifiersOf(moved), identifiersOf(m_items.mid(left)));
+        QCOMPARE(listedItems(session().items()), m_items.mid(0, left));
+        QCOMPARE(stored(kSource), m_items.mid(0, left));
     }
 
     void aCatalogThatDoesNotOpenChangesNothing()
     {
         session().setConnString(m_fixture->dir.filePath(QStringLiteral("missing/Temp.dat")));
         QVERIFY(!CategoryChange::moveRows(session(), {0, 1}, kTarget));
-        QCOMPARE(session().items().items(), m_items);
+        QCOMPARE(listedItems(session().items()), m_items);
         QCOMPARE(session().DataSaved(), true);
     }
 };

@@ -44,7 +44,7 @@ private:
         CatalogDatabase catalog = m_fixture->open();
         for (const ItemRecord& item : items)
             QVERIFY(catalog.insertItem(item));
-        m_fixture->session.items().setItems(items, kCategory);
+        QVERIFY(m_fixture->session.items().showCategory(m_fixture->session.ConnString(), kCategory));
         m_fixture->session.setDataSaved(true);
     }
 

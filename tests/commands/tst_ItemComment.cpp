@@ -1,5 +1,6 @@
 #include "CatalogFixture.h"
 #include "ImmutableFile.h"
+#include "ListedItems.h"
 #include "commands/ItemComment.h"
 #include "items/ItemListModel.h"
 #include "startup/CatalogSession.h"
@@ -9,6 +10,7 @@
 #include <memory>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 using Outcome = ItemComment::Outcome;
 
 namespace {
@@ -50,7 +52,7 @@ private slots:
             QVERIFY(catalog.insertItem(record(n)));
             rows << record(n);
         }
-        m_session->items().setItems(rows, kCategory);
+        QVERIFY(m_session->items().showCategory(m_session->ConnString(), kCategory));
         m_session->setDataSaved(true);
     }
 
@@ -81,7 +83,7 @@ private slots:
         QList<ItemRecord> expected{record(1), record(2), record(3)};
         expected[1].Comment = saved;
         QCOMPARE(catalogued(), expected);
-        QCOMPARE(m_session->items().items(), expected);
+        QCOMPARE(listedItems(m_session->items()), expected);
         QVERIFY(!m_session->DataSaved());
     }
 
@@ -100,7 +102,7 @@ private slots:
         QCOMPARE(outcome.value(), Outcome::NothingToSave);
         const QList<ItemRecord> unchanged{record(1), record(2), record(3)};
         QCOMPARE(catalogued(), unchanged);
-        QCOMPARE(m_session->items().items(), unchanged);
+        QCOMPARE(listedItems(m_session->items()), unchanged);
         QVERIFY(m_session->DataSaved());
     }
 
@@ -113,7 +115,7 @@ private slots:
         m_session->items().setItems(other, QStringLiteral("S2_"));
         QVERIFY(ItemComment::save(*m_session, record(3).FileIndex, QStringLiteral(" later ")));
         QCOMPARE(catalogued().at(2).Comment, QStringLiteral("later"));
-        QCOMPARE(m_session->items().items(), other);
+        QCOMPARE(listedItems(m_session->items()), other);
         QVERIFY(!m_session->DataSaved());
     }
 
@@ -139,7 +141,7 @@ private slots:
             QVERIFY(!outcome.error().description().isEmpty());
         }
         QCOMPARE(catalogued(), unchanged);
-        QCOMPARE(m_session->items().items(), unchanged);
+        QCOMPARE(listedItems(m_session->items()), unchanged);
         QVERIFY(m_session->DataSaved());
     }
 
@@ -147,7 +149,7 @@ private slots:
     {
         m_session->setConnString(m_fixture->dir.filePath(QStringLiteral("none/Temp.dat")));
         QVERIFY(!ItemComment::save(*m_session, record(1).FileIndex, QStringLiteral("new")));
-        QCOMPARE(m_session->items().items(), (QList<ItemRecord>{record(1), record(2), record(3)}));
+        QCOMPARE(listedItems(m_session->items()), (QList<ItemRecord>{record(1), record(2), record(3)}));
         QVERIFY(m_session->DataSaved());
     }
 };

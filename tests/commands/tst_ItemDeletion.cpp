@@ -1,6 +1,7 @@
 #include "BusyCatalogReader.h"
 #include "CatalogFixture.h"
 #include "EnvironmentOverride.h"
+#include "ListedItems.h"
 #include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "commands/ItemDeletion.h"
@@ -14,8 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 using quillnest::test::readBytes;
 using quillnest::test::writeBytes;
 
@@ -79,7 +82,7 @@ private:
             QVERIFY(catalog.insertItem(m_items.last()).ok());
         }
         QVERIFY(catalog.insertItem(record(kOther, 1, workFile(1000))).ok());
-        m_session->items().setItems(m_items, kShown);
+        QVERIFY(m_session->items().showCategory(m_session->ConnString(), kShown));
         m_session->panels().setText(StatusPanels::ObjectCount, m_session->panels().objectCountText(count));
         m_session->setCurrentItem(m_items.isEmpty() ? QStringLiteral("1#") + kShown
                                                     : m_items.first().FileIndex);
@@ -96,7 +99,7 @@ private:
     // The list and the catalog both hold exactly these items, in this order; the other category is whole.
     void verifyRemaining(const QList<int>& numbers)
     {
-        QCOMPARE(m_session->items().items(), itemsOf(numbers));
+        QCOMPARE(listedItems(m_session->items()), itemsOf(numbers));
         QCOMPARE(open().itemsOfCategory(kShown).value(), itemsOf(numbers));
         QCOMPARE(open().itemsOfCategory(kOther).value(),
                  QList<ItemRecord>{record(kOther, 1, workFile(1000))});
@@ -219,7 +222,7 @@ private slots:
         ItemRecord item = record(kShown, 7, folder);
         QVERIFY(open().insertItem(item).ok());
         m_items.append(item);
-        m_session->items().setItems(m_items, kShown);
+        QVERIFY(m_session->items().showCategory(m_session->ConnString(), kShown));
         m_fakes->messageBox.expect(MessageBox::Yes);
         m_fakes->messageBox.expect(MessageBox::Yes);
 
@@ -350,6 +353,37 @@ private slots:
         QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("5 Objects"));
     }
 
+    // A long delete commits as it goes: a commit that finds the catalog busy takes back only the rows since
+    // the commit before it, and those stay listed.
+    void aFailedLaterCommitKeepsTheRowsCommittedBefore()
+    {
+        catalogue(12000, false);
+        QList<int> selected;
+        for (int n = 0; n < 12000; ++n)
+            selected.append(n);
+        m_fakes->messageBox.expect(MessageBox::Yes);
+        m_fakes->messageBox.expect(MessageBox::No);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        std::optional<test::BusyCatalogReader> reader;
+        m_fakes->busy.onProcessEvents([&] {
+            if (!reader && test::numberFrom(m_session->ConnString(), "SELECT count(*) FROM FTable") < 12001)
+                reader.emplace(m_session->ConnString());
+        });
+
+        QVERIFY(ItemDeletion::Delete(m_fixture->ctx, *m_session, selected));
+        reader.reset();
+
+        const qsizetype left = open().itemsOfCategory(kShown).value().size();
+        QVERIFY(left > 0 && left < 12000);
+        QVERIFY2(m_fakes->messageBox.last().text.endsWith(
+                     QStringLiteral("%1 item(s) were deleted, %2 were not.").arg(12000 - left).arg(left)),
+                 qPrintable(m_fakes->messageBox.last().text));
+        QList<int> kept;
+        for (int n = 0; n < left; ++n)
+            kept.append(n);
+        verifyRemaining(kept);
+    }
+
     void catalogThatCannotOpenChangesNothing()
     {
         catalogue(3, true);
@@ -365,7 +399,7 @@ private slots:
             QStringLiteral("The items could not be deleted from %1: ").arg(m_session->ConnString())));
         QVERIFY(
             m_fakes->messageBox.last().text.endsWith(QStringLiteral("0 item(s) were deleted, 3 were not.")));
-        QCOMPARE(m_session->items().items(), m_items);
+        QCOMPARE(listedItems(m_session->items()), m_items);
         for (int n = 0; n < 3; ++n)
             QVERIFY(QFileInfo::exists(workFile(n)));
         QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("3 Objects"));
@@ -408,6 +442,34 @@ private slots:
 
         verifyRemaining(kept);
         QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("2000 Objects"));
+    }
+
+    // Many rows out of the catalog alone: the window answers meanwhile, the commands held, and a cancel
+    // keeps what was deleted until then, last rows first.
+    void aLongDeleteCancelledKeepsWhatItDeleted()
+    {
+        catalogue(12000, false);
+        QList<int> selected;
+        for (int n = 0; n < 12000; ++n)
+            selected.append(n);
+        m_fakes->messageBox.expect(MessageBox::Yes);
+        m_fakes->messageBox.expect(MessageBox::No);
+        bool heldMeanwhile = true;
+        m_fakes->busy.onProcessEvents([&] { heldMeanwhile = heldMeanwhile && m_session->commandsHeld(); });
+        // Twelve steps read the rows' identifiers, the thirteenth comes after the first deletions.
+        m_fakes->busy.cancelAfterValues(13);
+
+        QVERIFY(ItemDeletion::Delete(m_fixture->ctx, *m_session, selected));
+
+        QVERIFY(heldMeanwhile);
+        QVERIFY(!m_session->commandsHeld());
+        QVERIFY(!m_fakes->busy.isRunning());
+        const int left = 12000 - 1000;
+        QList<int> kept;
+        for (int n = 0; n < left; ++n)
+            kept.append(n);
+        verifyRemaining(kept);
+        QVERIFY(!m_session->DataSaved());
     }
 };
 

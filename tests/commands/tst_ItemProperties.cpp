@@ -58,7 +58,7 @@ private slots:
             QVERIFY(catalog.insertItem(first));
             QVERIFY(catalog.insertItem(second));
         }
-        m_fixture->session.items().setItems({first, second}, kCategory);
+        QVERIFY(m_fixture->session.items().showCategory(m_fixture->session.ConnString(), kCategory));
         m_fixture->session.setDataSaved(true);
         const ItemProperties::Values values{u"it's \"new\".txt"_s, u"/other/place/it's \"new\".txt"_s,
                                             u"  typed time "_s,
@@ -81,7 +81,7 @@ private slots:
         const ItemRecord item{kCategory,          u"1#K3_"_s, u"alias"_s, u"one.txt"_s,
                               u"/data/one.txt"_s, u"t"_s,     u"c"_s};
         QVERIFY(m_fixture->open().insertItem(item));
-        m_fixture->session.items().setItems({item}, kCategory);
+        QVERIFY(m_fixture->session.items().showCategory(m_fixture->session.ConnString(), kCategory));
         m_fixture->session.setDataSaved(true);
         QVERIFY(test::refuseInCatalog(m_fixture->session.ConnString(), "UPDATE", "updates refused"));
 

@@ -1,5 +1,7 @@
+#include "FakeBusy.h"
 #include "commands/ItemSearch.h"
 #include "items/ItemListModel.h"
+#include "startup/CatalogSession.h"
 #include "tree/CategoryTreeModel.h"
 
 #include <QTest>
@@ -91,6 +93,52 @@ private slots:
     {
         ItemListModel items;
         QCOMPARE(ItemSearch::findInItems(items, QStringLiteral("rep"), 0, -1), -1);
+    }
+
+    // A long list is read with the window answering and the commands held, under a progress whose cancel
+    // ends the search with nothing found.
+    void aLongSearchLetsTheWindowAnswer_data()
+    {
+        QTest::addColumn<int>("cancelAfter"); // 0: not cancelled
+        QTest::addColumn<int>("found");
+        QTest::addColumn<bool>("canceled");
+        QTest::newRow("found near the end") << 0 << 29000 << false;
+        QTest::newRow("cancelled on the way") << 2 << -1 << true;
+    }
+
+    void aLongSearchLetsTheWindowAnswer()
+    {
+        QFETCH(int, cancelAfter);
+        QFETCH(int, found);
+        QFETCH(bool, canceled);
+        QList<ItemRecord> rows;
+        for (int n = 0; n < 30000; ++n) {
+            const QString number = QString::number(n);
+            rows.append({QStringLiteral("K1_"), number + QStringLiteral("#K1_"),
+                         n == 29000 ? QStringLiteral("the Needle") : QStringLiteral("hay ") + number,
+                         QString(), QString(), QString(), QString()});
+        }
+        CatalogSession session;
+        session.items().setItems(rows, QStringLiteral("K1_"));
+        test::FakeBusy busy;
+        bool heldMeanwhile = true;
+        int events = 0;
+        busy.onProcessEvents([&] {
+            heldMeanwhile = heldMeanwhile && session.commandsHeld();
+            ++events;
+        });
+        if (cancelAfter > 0)
+            busy.cancelAfterValues(cancelAfter);
+
+        const ItemSearch::Found result = ItemSearch::findInList(session, QStringLiteral("needle"), 0, -1,
+                                                                &busy, QStringLiteral("Quillnest"));
+
+        QCOMPARE(result.row, found);
+        QCOMPARE(result.canceled, canceled);
+        QVERIFY(events > 0);
+        QVERIFY(heldMeanwhile);
+        QVERIFY(!session.commandsHeld());
+        QVERIFY(!busy.isRunning());
     }
 
     void findNextInCategories_data()

@@ -1,6 +1,7 @@
 #include "CaseBlindMount.h"
 #include "CatalogFixture.h"
 #include "ImmutableFile.h"
+#include "ListedItems.h"
 #include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TmpfsMount.h"
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 using Kind = ItemTransfer::Kind;
 
 Q_DECLARE_METATYPE(ItemTransfer::Kind)
@@ -82,7 +84,7 @@ private:
         return kind == Kind::Copy ? transfer.copyTo(rows(numbers)) : transfer.moveTo(rows(numbers));
     }
     // The list shows exactly what the catalog holds, row for row.
-    void verifyListMatchesCatalog() { QCOMPARE(m_session->items().items(), catalogItems()); }
+    void verifyListMatchesCatalog() { QCOMPARE(listedItems(m_session->items()), catalogItems()); }
     static void addKindColumn() { QTest::addColumn<Kind>("kind"); }
 
 private slots:

@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "ListedItems.h"
 #include "SmallCatalogDisk.h"
 #include "SqliteProbe.h"
 #include "items/FileImport.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 
 namespace {
 
@@ -205,7 +207,7 @@ private slots:
         const QSet<QString> stored = test::catalogIds(m_session->ConnString());
         QVERIFY2(!stored.isEmpty() && stored.size() < kFiles, qPrintable(QString::number(stored.size())));
         QSet<QString> listed;
-        for (const ItemRecord& row : m_session->items().items())
+        for (const ItemRecord& row : listedItems(m_session->items()))
             listed.insert(row.FileIndex);
         QCOMPARE(listed, path == QLatin1String("category") ? QSet<QString>() : stored);
         if (path != QLatin1String("category"))

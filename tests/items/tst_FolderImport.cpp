@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "FakeBusy.h"
 #include "ForkedChild.h"
 #include "HeldChanges.h"
 #include "SmallCatalogDisk.h"
@@ -12,6 +13,7 @@
 #include "startup/DataFiles.h"
 #include "storage/CatalogDatabase.h"
 #include "tree/CategoryKeys.h"
+#include "tree/WorkingTreeWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,6 +197,8 @@ private slots:
         QCOMPARE(outcome.categories, 6);
         QCOMPARE(outcome.items, qint64(9));
         QVERIFY(!outcome.canceled);
+        // The categories' rows went in before the answer, whose box lets no event loop turn here.
+        QVERIFY(!m_session->treeWriter().isPending());
         QCOMPARE(test::heldChanges(holds), (QList<bool>{true, false}));
         QCOMPARE(panelDuringWalk,
                  (QStringList{QStringLiteral("Add Node -> ") + root() + QStringLiteral("/sub1"),
@@ -477,6 +481,34 @@ private slots:
         QVERIFY(!m_session->DataSaved());
         QCOMPARE(test::heldChanges(holds), (QList<bool>{true, false}));
         QVERIFY(!m_fakes->busy.isRunning());
+    }
+
+    // The window hears from the walk only when its busy seam says it is time: a walk of many folders then
+    // neither runs the window's events nor sets its status text and progress at every folder.
+    void eventsAndProgressOnlyWhenDue()
+    {
+        class NeverDue : public test::FakeBusy
+        {
+        public:
+            bool eventsDue() override { return false; }
+            bool progressDue() override { return false; }
+        };
+        NeverDue busy;
+        m_ctx->platform.busy = &busy;
+        buildTree();
+        scriptKeys(6);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        QStringList texts;
+        connect(&m_session->panels(), &StatusPanels::textChanged, this,
+                [&texts](int, const QString& text) { texts.append(text); });
+        const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).importFolder(root(), {});
+        QCOMPARE(collection(), kExpectedTree);
+        QCOMPARE(outcome.items, qint64(9));
+        QVERIFY2(!busy.calls().contains(QStringLiteral("processEvents")),
+                 qPrintable(busy.calls().join(u',')));
+        QCOMPARE(busy.calls().filter(QStringLiteral("setValue")), QStringList{QStringLiteral("setValue 2")});
+        QCOMPARE(texts.filter(QStringLiteral("Add Node")), QStringList());
+        QVERIFY(!busy.isRunning());
     }
 
     void identifiersTakenElsewhereAreSkipped()

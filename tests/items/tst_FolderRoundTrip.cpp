@@ -1,5 +1,6 @@
 // A folder tree imported, saved into a slot, and found whole after the next start.
 #include "FakePlatform.h"
+#include "ListedItems.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "items/FolderImport.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 
 namespace {
 
@@ -47,7 +49,7 @@ struct Run
         for (const QModelIndex& node : nodes) {
             ItemRecords::SelectDatas(context, session, session.tree().keyOf(node));
             QStringList aliases;
-            for (const ItemRecord& item : session.items().items())
+            for (const ItemRecord& item : listedItems(session.items()))
                 aliases << item.DefineName + u'=' + item.FileIndex.section(u'#', 0, 0);
             lines << session.tree().pathOf(node) + QStringLiteral(": ") + aliases.join(u' ');
         }

@@ -8,6 +8,7 @@
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/DataFiles.h"
+#include "storage/CatalogBatch.h"
 #include "storage/CatalogDatabase.h"
 
 #include <QDir>
@@ -146,6 +147,36 @@ private slots:
         QCOMPARE(m_fakes->messageBox.last().style, int(MessageBox::Exclamation));
         QCOMPARE(m_session->items().rowCount(), 3);
         QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("3 Objects"));
+    }
+
+    // Many rows: the window answers between steps with the commands held, and a cancel keeps what moved
+    // until then; the list shows the rest.
+    void aLongMoveCancelledKeepsWhatMoved()
+    {
+        QStringList moving;
+        {
+            CatalogDatabase catalog = open();
+            CatalogBatch batch(catalog);
+            for (int n = 1; n <= 2500; ++n) {
+                const ItemRecord item = ItemRecords::MakeItemRecord(
+                    kShown, n, m_fixture->dir.filePath(QStringLiteral("%1.txt").arg(n)), QStringLiteral("t"));
+                QVERIFY(ItemRecords::InsertItem(catalog, item).ok());
+                moving.append(item.FileIndex);
+            }
+            QVERIFY(batch.commit());
+        }
+        QVERIFY(ItemRecords::SelectDatas(*m_ctx, *m_session, kShown));
+        bool heldMeanwhile = true;
+        m_fakes->busy.onProcessEvents([&] { heldMeanwhile = heldMeanwhile && m_session->commandsHeld(); });
+        m_fakes->busy.cancelAfterValues(1);
+
+        ItemDrops::moveToCategory(*m_ctx, *m_session, moving, kOther);
+
+        QVERIFY(heldMeanwhile);
+        QVERIFY(!m_fakes->busy.isRunning());
+        QCOMPARE(open().itemIdsOfCategory(kOther).value(), moving.mid(0, 1000));
+        QCOMPARE(open().itemIdsOfCategory(kShown).value(), moving.mid(1000));
+        QCOMPARE(m_session->items().rowCount(), 1500);
     }
 
     void aFailureIsReported()

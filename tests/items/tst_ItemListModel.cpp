@@ -1,4 +1,8 @@
+#include "CatalogFixture.h"
+#include "ListedItems.h"
 #include "items/ItemListModel.h"
+#include "items/ItemRowCache.h"
+#include "storage/CatalogBatch.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
@@ -6,12 +10,36 @@
 #include <QTest>
 
 using namespace quillnest;
+using quillnest::test::CatalogFixture;
+using quillnest::test::listedItems;
 
 class TestItemListModel : public QObject
 {
     Q_OBJECT
 
 private:
+    // Every test runs twice: on rows the list holds whole, and on rows it reads from the catalog.
+    std::unique_ptr<CatalogFixture> m_catalog;
+
+    void list(ItemListModel& model, const QList<ItemRecord>& items, const QString& key = QStringLiteral("K_"))
+    {
+        QFETCH_GLOBAL(bool, fromCatalog);
+        if (!fromCatalog) {
+            model.setItems(items, key);
+            return;
+        }
+        {
+            CatalogDatabase catalog = m_catalog->open();
+            QVERIFY(catalog.clearItems());
+            CatalogBatch batch(catalog);
+            for (const ItemRecord& record : items)
+                QVERIFY(catalog.insertItem(record));
+        }
+        const Result<qsizetype> shown = model.showCategory(m_catalog->session.ConnString(), key);
+        QVERIFY(shown);
+        QCOMPARE(shown.value(), items.size());
+    }
+
     static ItemRecord item(int n)
     {
         const QString key = QStringLiteral("K_");
@@ -48,17 +76,27 @@ private:
     static QStringList identifiers(const ItemListModel& model)
     {
         QStringList ids;
-        for (const ItemRecord& record : model.items())
+        for (const ItemRecord& record : listedItems(model))
             ids << record.FileIndex;
         return ids;
     }
 
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("fromCatalog");
+        QTest::newRow("held") << false;
+        QTest::newRow("catalog") << true;
+    }
+
+    void init() { m_catalog = std::make_unique<CatalogFixture>(); }
+    void cleanup() { m_catalog.reset(); }
+
     void rowsShowTheItemTextsInColumnOrder()
     {
         ItemListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setItems({item(1), item(2)});
+        list(model, {item(1), item(2)});
         model.appendItem(item(3));
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.columnCount(), 6);
@@ -101,12 +139,12 @@ private slots:
         QList<ItemRecord> items;
         for (int n = 0; n < rows; ++n)
             items << item(n);
-        model.setItems(items, QStringLiteral("K_"));
+        list(model, items);
         model.removeItemRows(removed);
         QList<ItemRecord> expected;
         for (int n : std::as_const(left))
             expected << item(n);
-        QCOMPARE(model.items(), expected);
+        QCOMPARE(listedItems(model), expected);
         QCOMPARE(model.listedCategory(), QStringLiteral("K_"));
     }
 
@@ -114,7 +152,7 @@ private slots:
     {
         ItemListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setItems({item(1), item(2), item(3)});
+        list(model, {item(1), item(2), item(3)});
         QCOMPARE(model.rowOf(QStringLiteral("2#K_")), 1);
         QCOMPARE(model.rowOf(QStringLiteral("2#K_"), 1), 1);
         // A stale hint still finds the row.
@@ -168,14 +206,14 @@ private slots:
         ItemListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QList<ItemRecord> items = unsorted();
-        model.setItems(items, QStringLiteral("K_"));
+        list(model, items);
         QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
         model.sortRows(column, Qt::SortOrder(order));
         QCOMPARE(identifiers(model).join(QString()), expected);
         // Rows that stay where they are send no layout change, which would make the view lay out again.
         QCOMPARE(layout.size(), expected == QStringLiteral("12345") ? 0 : 1);
         // Whole records moved, every text with its row.
-        for (const ItemRecord& record : model.items())
+        for (const ItemRecord& record : listedItems(model))
             QCOMPARE(record, items.at(record.FileIndex.toInt() - 1));
         QCOMPARE(model.listedCategory(), QStringLiteral("K_"));
     }
@@ -184,7 +222,7 @@ private slots:
     {
         ItemListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setItems(unsorted());
+        list(model, unsorted());
         QItemSelectionModel selection(&model);
         for (int row : {0, 1})
             selection.select(model.index(row, ItemListModel::AliasColumn),
@@ -202,6 +240,8 @@ private slots:
         QCOMPARE(selected.at(1).row(), 3);
         QCOMPARE(model.item(1).FileIndex, QStringLiteral("2"));
         QCOMPARE(model.item(3).FileIndex, QStringLiteral("1"));
+        QCOMPARE(model.rowOf(QStringLiteral("1")), 3);
+        QCOMPARE(model.rowOf(QStringLiteral("1"), 0), 3);
         QCOMPARE(selection.currentIndex(), model.index(3, ItemListModel::CommentColumn));
         QCOMPARE(kept.row(), 4);
         QCOMPARE(kept.column(), int(ItemListModel::FileNameColumn));
@@ -210,10 +250,39 @@ private slots:
         QCOMPARE(kept.data().toString(), QStringLiteral("a.txt"));
     }
 
+    // A row's new texts show at once, and again once its page was put aside and read anew.
+    void editedRowsNeverShowTheirOldTexts()
+    {
+        ItemListModel model;
+        QList<ItemRecord> items;
+        const int pages = ItemRowCache::kPages + 2;
+        for (int n = 0; n < pages * ItemRowCache::kPageRows; ++n)
+            items << item(n);
+        list(model, items);
+        const int edited = ItemRowCache::kPageRows + 1;
+        QCOMPARE(model.item(edited), item(edited));
+        ItemRecord record = item(edited);
+        record.DefineName = QStringLiteral("renamed");
+        record.Comment = QStringLiteral("noted");
+        // As the commands do: the catalog first, then the row.
+        {
+            CatalogDatabase catalog = m_catalog->open();
+            QVERIFY(catalog.setAlias(record.FileIndex, record.DefineName));
+            QVERIFY(catalog.setComment(record.FileIndex, record.Comment));
+        }
+        model.setItem(edited, record);
+        QCOMPARE(model.data(model.index(edited, ItemListModel::AliasColumn)).toString(),
+                 QStringLiteral("renamed"));
+        for (int row = 0; row < model.rowCount(); row += ItemRowCache::kPageRows)
+            (void)model.item(row);
+        QCOMPARE(model.item(edited), record);
+        QCOMPARE(model.rowOf(record.FileIndex), edited);
+    }
+
     void rowsAppendedAfterASortGoToTheEnd()
     {
         ItemListModel model;
-        model.setItems(unsorted());
+        list(model, unsorted());
         model.sortRows(ItemListModel::FileNameColumn, Qt::AscendingOrder);
         ItemRecord late = unsorted().at(0);
         late.FileIndex = QStringLiteral("6");

@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "ListedItems.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
 #include "fileinfo/FileInfoText.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 
 namespace {
 
@@ -257,6 +259,18 @@ private slots:
         QCOMPARE(other.value(), kGreatest);
     }
 
+    void numbersHandedOutAreNotHandedOutAgain()
+    {
+        ItemNumbers numbers({QStringLiteral("4#K")});
+        QList<qint64> got;
+        for (const qint64 from : {6, 2, 2, 2, 0, 2, 7})
+            got.append(numbers.take(QStringLiteral("K"), from).value());
+        QCOMPARE(got, (QList<qint64>{6, 2, 3, 5, 0, 7, 8}));
+        QVERIFY(numbers.isTaken(QStringLiteral("K"), 5));
+        QVERIFY(!numbers.isTaken(QStringLiteral("K"), 1));
+        QVERIFY(!numbers.isTaken(QStringLiteral("J"), 2));
+    }
+
     void insertKeepsEveryField()
     {
         const ItemRecord record = row("K", "3#K", "every field");
@@ -309,7 +323,7 @@ private slots:
         QCOMPARE(resets.size(), 1);
         QCOMPARE(inserts.size(), 0);
         const ItemListModel& list = m_session->items();
-        QCOMPARE(list.items(), three);
+        QCOMPARE(listedItems(list), three);
         for (int r = 0; r < 3; ++r) {
             QCOMPARE(list.index(r, 0).data(ItemListModel::FileIndexRole).toString(), three.at(r).FileIndex);
             QCOMPARE(list.index(r, 0).data(Qt::DisplayRole), QVariant());
@@ -349,7 +363,7 @@ private slots:
         QCOMPARE(m_fakes->messageBox.last().style, 48);
         QCOMPARE(m_fakes->messageBox.last().title, QStringLiteral("SelectDatas Error"));
         QCOMPARE(m_session->panels().text(StatusPanels::ObjectCount), QStringLiteral("1 Objects"));
-        QCOMPARE(m_session->items().items(), QList<ItemRecord>{row("K", "9#K", "kept")});
+        QCOMPARE(listedItems(m_session->items()), QList<ItemRecord>{row("K", "9#K", "kept")});
     }
 };
 

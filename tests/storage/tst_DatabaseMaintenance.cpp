@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -45,18 +46,29 @@ class TestDatabaseMaintenance : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_catalog;
+    QString m_slot;
 
 private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_catalog = DataFiles::workingCatalog(m_dir->path() + QDir::separator());
+        const QString data = m_dir->path() + QDir::separator();
+        m_catalog = DataFiles::workingCatalog(data);
+        m_slot = DataFiles::slotFile(data, 2);
         QVERIFY(QFile::copy(DataFiles::templateSource(test::programFolder() + QDir::separator()), m_catalog));
         QFile::setPermissions(m_catalog, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    void compactionKeepsRowsAndTheirOrderInPlace()
+    void compactionKeepsRowsAndTheirOrder_data()
     {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("into a slot") << false;
+        QTest::newRow("in its own place") << true;
+    }
+
+    void compactionKeepsRowsAndTheirOrder()
+    {
+        QFETCH(bool, inPlace);
         QList<TreeRow> tree;
         QList<ItemRecord> kept;
         {
@@ -87,46 +99,64 @@ private slots:
         }
         const qint64 pagesBefore = numberFrom(m_catalog, "PRAGMA page_count");
         QVERIFY(numberFrom(m_catalog, "PRAGMA freelist_count") > 0);
+        const QByteArray catalogBefore = readBytes(m_catalog);
+        const QString target = inPlace ? m_catalog : m_slot;
+        if (!inPlace)
+            writeBytes(m_slot, "the last save");
 
-        QVERIFY(DatabaseMaintenance::CompactJetDatabase(m_catalog).ok());
+        QVERIFY(DatabaseMaintenance::CompactJetDatabase(m_catalog, target).ok());
 
-        QCOMPARE(numberFrom(m_catalog, "PRAGMA freelist_count"), 0);
-        QVERIFY(numberFrom(m_catalog, "PRAGMA page_count") * 2 < pagesBefore);
+        QCOMPARE(numberFrom(target, "PRAGMA freelist_count"), 0);
+        QVERIFY(numberFrom(target, "PRAGMA page_count") * 2 < pagesBefore);
         CatalogDatabase compacted =
-            CatalogDatabase::open(m_catalog, CatalogDatabase::Durability::Scratch).value();
+            CatalogDatabase::open(target, CatalogDatabase::Durability::Scratch).value();
         QCOMPARE(tree.constFirst().i, 2);
         QCOMPARE(compacted.readTree().value(), tree);
         QCOMPARE(compacted.itemsOfCategory(QStringLiteral("K0_")).value(), kept);
         QCOMPARE(compacted.itemIdsOfCategory(QStringLiteral("K2_")).value(), QStringList());
-        QCOMPARE(entriesOf(m_dir->path()), QStringList{DataFiles::workingCatalogName()});
+        if (inPlace) {
+            QCOMPARE(entriesOf(m_dir->path()), QStringList{DataFiles::workingCatalogName()});
+        } else {
+            // The catalog written into the slot is only read.
+            QCOMPARE(readBytes(m_catalog), catalogBefore);
+            QCOMPARE(entriesOf(m_dir->path()),
+                     (QStringList{QFileInfo(m_slot).fileName(), DataFiles::workingCatalogName()}));
+        }
     }
 
-    void missingCatalogIsNoFailure()
+    // A save must never take a catalog that is not there for an empty one.
+    void missingCatalogIsAFailureNamingIt()
     {
         const QString missing = m_dir->filePath(QStringLiteral("none.dat"));
+        writeBytes(m_slot, "the last save");
 
-        QVERIFY(DatabaseMaintenance::CompactJetDatabase(missing).ok());
+        const Status result = DatabaseMaintenance::CompactJetDatabase(missing, m_slot);
 
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().path(), missing);
         QVERIFY(!QFile::exists(missing));
-        QCOMPARE(entriesOf(m_dir->path()), QStringList{DataFiles::workingCatalogName()});
+        QCOMPARE(readBytes(m_slot), QByteArray("the last save"));
+        QCOMPARE(entriesOf(m_dir->path()),
+                 (QStringList{QFileInfo(m_slot).fileName(), DataFiles::workingCatalogName()}));
     }
 
-    void failureIsReturnedAndLeavesTheCatalogWhole_data()
+    void failureIsReturnedAndLeavesBothFilesWhole_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<qint64>("number");
         QTest::newRow("not a database") << QStringLiteral("text") << qint64(Error::NotACatalog);
-        // It compacts, but the result is no catalog: the file stays as it was, free pages and all.
+        // It would compact, but the result would be no catalog: the slot keeps its last save.
         QTest::newRow("a database without the catalog's tables")
             << QStringLiteral("other tables") << qint64(Error::NotACatalog);
         QTest::newRow("folder cannot be written")
             << QStringLiteral("immutable") << qint64(Error::PermissionDenied);
     }
 
-    void failureIsReturnedAndLeavesTheCatalogWhole()
+    void failureIsReturnedAndLeavesBothFilesWhole()
     {
         QFETCH(QString, fault);
         QFETCH(qint64, number);
+        writeBytes(m_slot, "the last save");
         std::unique_ptr<ImmutableFile> immutable;
         if (fault == QLatin1String("other tables")) {
             QVERIFY(QFile::remove(m_catalog));
@@ -147,23 +177,26 @@ private slots:
         }
         const QByteArray before = readBytes(m_catalog);
 
-        const Status result = DatabaseMaintenance::CompactJetDatabase(m_catalog);
+        const Status result = DatabaseMaintenance::CompactJetDatabase(m_catalog, m_slot);
 
         QVERIFY(!result.ok());
         QCOMPARE(result.error().number(), number);
         QVERIFY(!result.error().description().isEmpty());
         QCOMPARE(readBytes(m_catalog), before);
-        QCOMPARE(entriesOf(m_dir->path()), QStringList{DataFiles::workingCatalogName()});
+        QCOMPARE(readBytes(m_slot), QByteArray("the last save"));
+        QCOMPARE(entriesOf(m_dir->path()),
+                 (QStringList{QFileInfo(m_slot).fileName(), DataFiles::workingCatalogName()}));
     }
 
-    // A power cut after the rename must find the compacted catalog on disk, not an empty file of its name.
+    // A power cut after the rename must find the saved catalog on disk, not an empty file of its name.
     void compactionFlushesBeforeItReplaces()
     {
+        writeBytes(m_slot, "the last save");
         test::FileSyncLog log;
 
-        QVERIFY(DatabaseMaintenance::CompactJetDatabase(m_catalog).ok());
+        QVERIFY(DatabaseMaintenance::CompactJetDatabase(m_catalog, m_slot).ok());
 
-        const QString problem = log.durablyReplaced(m_catalog);
+        const QString problem = log.durablyReplaced(m_slot);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "ListedItems.h"
 #include "SqliteProbe.h"
 #include "TestFiles.h"
 #include "TestPaths.h"
@@ -22,6 +23,8 @@
 
 using namespace quillnest;
 using quillnest::test::FakePlatform;
+using quillnest::test::listedItems;
+using quillnest::test::numberFrom;
 using quillnest::test::readBytes;
 using quillnest::test::runSql;
 
@@ -135,7 +138,7 @@ private:
                               QStringLiteral("3/14/2026"),
                               QString()};
         QVERIFY(catalog.insertItem(item).ok());
-        m_session->items().setItems({item});
+        QVERIFY(m_session->items().showCategory(m_working, item.TreeviewNode));
         m_session->setCurrentItem(item.FileIndex);
     }
 
@@ -276,6 +279,13 @@ private slots:
         QCOMPARE(tree().rowsDepthFirst(), loadedTree);
         QCOMPARE(shapeOf(m_working), templateShape);
         QCOMPARE(valuesOf(m_working, "FTable"), valuesOf(slot(0), "FTable"));
+        // A list shown again reads the file the load put in the working catalog's place.
+        QCOMPARE(m_session->items().rowCount(), 0);
+        QVERIFY(m_session->items().showCategory(m_working, QStringLiteral("A_")));
+        QCOMPARE(listedItems(m_session->items()),
+                 (QList<ItemRecord>{{QStringLiteral("A_"), QStringLiteral("i1"), QStringLiteral("one"),
+                                     QStringLiteral("one.txt"), QStringLiteral("/one.txt"),
+                                     QStringLiteral("t"), QStringLiteral("c")}}));
 
         // A change that updates items and one that rewrites tree rows, then a save: all rows go on.
         {
@@ -299,6 +309,66 @@ private slots:
             tree().rowsDepthFirst(),
             (QList<TreeRow>{row("0_", "A_", QStringLiteral("a")), row("0_", "B_", QStringLiteral("b")),
                             row("B_", "B1_", QStringLiteral("b1")), row("B_", "A1_", QStringLiteral("a1"))}));
+    }
+
+    // A slot whose pages were damaged after its save (a bad sector, another program's write) is refused
+    // whole, wherever the damage lies: in an item page the copy reads, in an index, or inside a record the
+    // copy would take over as it is, byte for byte.
+    void damagedSlotsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("object");
+        QTest::addColumn<int>("items");
+        QTest::newRow("an item page") << QByteArray("FTable") << 3000;
+        QTest::newRow("an index page") << QByteArray("FTable_TreeviewNode") << 3000;
+        QTest::newRow("a record") << QByteArray() << 3;
+    }
+
+    void damagedSlotsAreRefused()
+    {
+        QFETCH(QByteArray, object);
+        QFETCH(int, items);
+        const QByteArray rows = "INSERT INTO TreeviewTable (parent, key, text) VALUES ('0_', 'A_', 'a');"
+                                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+                                QByteArray::number(items) +
+                                ") INSERT INTO FTable SELECT 'A_', 'id' || x, 'alias ' || x, 'f' || x, "
+                                "'/data/file ' || x, 't', ''"
+                                " FROM n;";
+        makeSlot(slot(0), rows);
+        const qint64 pageSize = numberFrom(slot(0), "PRAGMA page_size");
+        const QByteArray table = object.isEmpty() ? QByteArray("FTable") : object;
+        const qint64 root =
+            numberFrom(slot(0), "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'");
+        QByteArray bytes = readBytes(slot(0));
+        QVERIFY(root > 1 && root * pageSize <= bytes.size());
+        const qint64 page = (root - 1) * pageSize;
+        if (object.isEmpty()) {
+            // The first record of the one leaf page says its header is longer than the whole record.
+            QCOMPARE(int(bytes.at(page)), 0x0d);
+            const qint64 cell = page + (uchar(bytes.at(page + 8)) << 8 | uchar(bytes.at(page + 9)));
+            bytes[cell + 2] = char(0x70);
+        } else {
+            bytes.replace(page, pageSize, QByteArray(pageSize, '\x5a'));
+        }
+        test::writeBytes(slot(0), bytes);
+        showCatalog();
+        m_session->setDataSaved(true);
+        const QList<TreeRow> treeBefore = tree().rowsDepthFirst();
+        const QByteArray workingBefore = readBytes(m_working);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+
+        const Status loaded = store().LoadData(slotName(0));
+
+        QCOMPARE(loaded.error().number(), qint64(Error::NotACatalog));
+        QCOMPARE(loaded.error().path(), slot(0));
+        QCOMPARE(m_fakes->messageBox.last().text, QStringLiteral("DataBase Not Found ! "));
+        QCOMPARE(tree().rowsDepthFirst(), treeBefore);
+        QCOMPARE(m_session->CurrentItem(), QStringLiteral("w-1"));
+        QVERIFY(m_session->DataSaved());
+        QCOMPARE(readBytes(m_working), workingBefore);
+        QCOMPARE(readBytes(slot(0)), bytes);
+        QCOMPARE(test::entriesOf(m_dir->path()),
+                 (QStringList{QStringLiteral("Data0.dat"), QStringLiteral("Temp.dat"),
+                              QStringLiteral("default.dat")}));
     }
 
     // A data folder too full for the new working catalog: the load says so, naming the working catalog

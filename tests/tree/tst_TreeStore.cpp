@@ -281,6 +281,24 @@ private slots:
         QVERIFY(m_session->DataSaved());
     }
 
+    // An import into an empty catalog builds the category index last; a run killed before that left a
+    // working catalog without it, and the slot saved from it must still have the template's shape.
+    void aSaveGivesTheSlotTheCategoryIndexBack()
+    {
+        buildTwoRoots();
+        addItems(m_working, QStringLiteral("A11_"), 3);
+        QVERIFY(runSql(m_working, "DROP INDEX FTable_TreeviewNode"));
+        confirmSave();
+
+        QVERIFY(store().SaveData(slotName(1)));
+
+        QCOMPARE(test::numberFrom(slot(1),
+                                  "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                                  "'FTable_TreeviewNode' AND tbl_name = 'FTable'"),
+                 1);
+        QCOMPARE(countOf(slot(1), "FTable"), 3);
+    }
+
     void cancelChangesNothing()
     {
         buildTwoRoots();
@@ -479,33 +497,26 @@ private slots:
             if (!frozen->isActive())
                 QSKIP("chattr +i is not possible here");
         }
-        int boxes = 2;
         if (fault == QLatin1String("full")) {
-            // Room for the tree's write, none for a second copy of the catalog: compaction fails as well.
+            // Room for the tree's write, none for the catalog's copy in the slot.
             const qint64 room = QStorageInfo(m_context->DataPath).bytesAvailable();
             const qint64 leave = QFileInfo(m_working).size() / 2;
             writeBytes(m_context->DataPath + QStringLiteral("filler"), QByteArray(room - leave, 'f'));
-            boxes = 3;
         }
         const QByteArray slotBefore = readBytes(old);
-        for (int n = 0; n < boxes; ++n)
-            m_fakes->messageBox.expect(MessageBox::Ok);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_fakes->messageBox.expect(MessageBox::Ok);
 
         QVERIFY(!store().SaveData(slotName(2)));
 
+        // One failed write, one message: the confirmation and then this.
+        QCOMPARE(m_fakes->messageBox.shown().size(), 2);
         const auto& box = m_fakes->messageBox.last();
-        QCOMPARE(box.title, m_context->ProductName);
-        QCOMPARE(box.style, 48);
+        QCOMPARE(box.title, QStringLiteral("CompactJetDatabase Error"));
+        QCOMPARE(box.style, 64);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Err\\.Number:\\d+  \\S")).match(box.text).hasMatch(),
+                 qPrintable(box.text));
         QVERIFY2(box.text.contains(slotName(2)), qPrintable(box.text));
-        if (fault == QLatin1String("full")) {
-            const auto& compaction = m_fakes->messageBox.shown().at(1);
-            QCOMPARE(compaction.title, QStringLiteral("CompactJetDatabase Error"));
-            QCOMPARE(compaction.style, 64);
-            QVERIFY2(QRegularExpression(QStringLiteral("^Err\\.Number:\\d+  \\S"))
-                         .match(compaction.text)
-                         .hasMatch(),
-                     qPrintable(compaction.text));
-        }
         QVERIFY(!m_session->DataSaved());
         QCOMPARE(readBytes(old), slotBefore);
         if (fault != QLatin1String("folder"))

@@ -151,7 +151,8 @@ void Changecategory::moveSelected()
             for (const QModelIndex& row : picked)
                 rows.append(row.row());
         }
-        moved = CategoryChange::moveRows(m_session, rows, target);
+        moved =
+            CategoryChange::moveRows(m_session, rows, target, m_context.platform.busy, m_context.ProductName);
         if (m_list != nullptr)
             m_list->selectionModel()->clearSelection();
         setEnabled(true);

@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -78,8 +79,20 @@ void ListFind::findNext()
         m_list->scrollTo(index);
     };
 
-    const int found = ItemSearch::findInItems(items, text, m_column->currentIndex(),
-                                              selected.isValid() ? selected.row() : -1);
+    // A long list is read with the window answering, and a cancel leaves the selection as it was. The
+    // window may be gone once its events have run.
+    const QPointer<ListFind> self(this);
+    const QPointer<QTreeView> list(m_list);
+    const ItemSearch::Found search = ItemSearch::findInList(m_session, text, m_column->currentIndex(),
+                                                            selected.isValid() ? selected.row() : -1,
+                                                            m_context.platform.busy, m_context.ProductName);
+    if (list == nullptr)
+        return;
+    const int found = search.row;
+    if (self == nullptr || search.canceled) {
+        list->setSelectionMode(mode);
+        return;
+    }
     if (found >= 0) {
         m_list->setFocus();
         selectRow(found);

@@ -2,11 +2,13 @@
 
 #include "items/ItemListModel.h"
 #include "startup/CatalogSession.h"
+#include "startup/LongCommandHold.h"
 #include "ui/mainwindow/cLVHeaderSortIcons.h"
 
 #include <QHeaderView>
 #include <QTreeView>
 #include <cstdlib>
+#include <optional>
 
 namespace quillnest {
 
@@ -36,16 +38,36 @@ ColumnSorting::ColumnSorting(QTreeView* list, CatalogSession& session, const QSt
 
 ColumnSorting::~ColumnSorting() = default;
 
+void ColumnSorting::setBusy(Busy* busy, const QString& title)
+{
+    m_busy = busy;
+    m_busyTitle = title;
+}
+
 void ColumnSorting::columnClick(int column)
 {
     if (column < 0 || column >= m_tags.size() || m_session.commandsHeld())
         return;
     QString& tag = m_tags[column];
+    const QString tagBefore = tag;
     if (m_sortKey == column)
         tag = QString::number(~tag.toInt());
-    m_sortOrder = std::abs(tag.toInt()) != 0 ? 1 : 0;
+    const int order = std::abs(tag.toInt()) != 0 ? 1 : 0;
+    bool sorted = true;
+    {
+        // Window events run while a long sort works, so nothing may change the rows meanwhile.
+        std::optional<LongCommandHold> hold;
+        if (m_busy != nullptr)
+            hold.emplace(m_session);
+        sorted = m_session.items().sortRows(column, order ? Qt::DescendingOrder : Qt::AscendingOrder, m_busy,
+                                            m_busyTitle);
+    }
+    if (!sorted) {
+        tag = tagBefore;
+        return;
+    }
+    m_sortOrder = order;
     m_sortKey = column;
-    m_session.items().sortRows(m_sortKey, m_sortOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (m_sortIcons)
         (void)m_sortIcons->SetHeaderIcons(m_sortKey, m_sortOrder);
 }

@@ -8,6 +8,7 @@ class QTreeView;
 
 namespace quillnest {
 
+class Busy;
 class CatalogSession;
 class cLVHeaderSortIcons;
 
@@ -24,6 +25,11 @@ public:
     ColumnSorting(QTreeView* list, CatalogSession& session, const QString& programFolder,
                   QObject* parent = nullptr);
     ~ColumnSorting() override;
+
+    // With a busy seam, a sort runs beside the window's thread, holding the commands, and shows a progress
+    // titled `title` with Cancel when it lasts; a cancelled click leaves the order and the arrows as they
+    // were.
+    void setBusy(Busy* busy, const QString& title);
 
     // The click on the header of the 0-based column. Ignored while a long command walks the rows.
     void columnClick(int column);
@@ -42,6 +48,8 @@ private:
     QStringList m_tags;
     int m_sortKey = 0;
     int m_sortOrder = 0;
+    Busy* m_busy = nullptr;
+    QString m_busyTitle;
 };
 
 } // namespace quillnest

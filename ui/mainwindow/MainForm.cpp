@@ -344,6 +344,7 @@ void MainForm::load()
     layoutPanes();
     setWindowIcon(Icons::windowIcon());
     m_columnSorting = new ColumnSorting(m_list, m_session, m_context.ProgramFolder, this);
+    m_columnSorting->setBusy(m_context.platform.busy, m_context.ProductName);
     m_itemDragToList = false;
     m_itemDragToTree = false;
     // The window opens with no item selected.

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "ListedItems.h"
 #include "MainWindowFixture.h"
 #include "SqliteProbe.h"
 #include "items/ItemListModel.h"
@@ -20,6 +21,7 @@
 #include <QTreeWidgetItemIterator>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 
 namespace {
 
@@ -130,7 +132,7 @@ private slots:
                 QVERIFY(catalog.value().insertItem(items.constLast()));
             }
         }
-        m_app.session->items().setItems(items, QStringLiteral("Kmusic_"));
+        QVERIFY(m_app.session->items().showCategory(m_app.session->ConnString(), QStringLiteral("Kmusic_")));
         QVERIFY(m_app.showWindow(test::MainWindowFixture::Show::Exposed));
         m_app.session->setDataSaved(true);
     }
@@ -199,7 +201,7 @@ private slots:
 
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(identifiersOf(m_app.session->items().items()),
+        QCOMPARE(identifiersOf(listedItems(m_app.session->items())),
                  (QStringList{QStringLiteral("2#Kmusic_"), QStringLiteral("5#Kmusic_")}));
         QCOMPARE(identifiersOf(stored(QStringLiteral("Kmusic_"))),
                  (QStringList{QStringLiteral("2#Kmusic_"), QStringLiteral("5#Kmusic_")}));
@@ -256,7 +258,7 @@ private slots:
         QCOMPARE(m_app.fakes->busy.waitDepth(), 0);
         // Row 2 went first, from the last row up, and stays moved.
         QCOMPARE(identifiersOf(stored(QStringLiteral("Kbooks_"))), QStringList{QStringLiteral("2#Kmusic_")});
-        QCOMPARE(identifiersOf(m_app.session->items().items()),
+        QCOMPARE(identifiersOf(listedItems(m_app.session->items())),
                  (QStringList{QStringLiteral("1#Kmusic_"), QStringLiteral("3#Kmusic_"),
                               QStringLiteral("4#Kmusic_"), QStringLiteral("5#Kmusic_")}));
     }

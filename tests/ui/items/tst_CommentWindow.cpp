@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "ListedItems.h"
 #include "MainWindowFixture.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
@@ -21,6 +22,7 @@
 #include <QTreeView>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 
 namespace {
 
@@ -96,7 +98,7 @@ private:
             for (const ItemRecord& item : threeRecords())
                 QVERIFY(catalog.value().insertItem(item));
         }
-        m_app.session->items().setItems(threeRecords(), kCategory);
+        QVERIFY(m_app.session->items().showCategory(m_app.session->ConnString(), kCategory));
         QVERIFY(m_app.showWindow());
         m_app.session->setDataSaved(true);
     }
@@ -254,7 +256,7 @@ private slots:
         QList<ItemRecord> expected = threeRecords();
         expected[0].Comment = QStringLiteral("<b>new</b> \"text\"");
         QCOMPARE(catalogued(), expected);
-        QCOMPARE(m_app.session->items().items(), expected);
+        QCOMPARE(listedItems(m_app.session->items()), expected);
         QVERIFY(!m_app.session->DataSaved());
         QVERIFY(comment() == window);
         QVERIFY(window->isVisible());
@@ -276,7 +278,7 @@ private slots:
         window->textBox()->setPlainText(typed);
         QTest::mouseClick(byOk ? window->okButton() : window->cancelButton(), Qt::LeftButton);
         QCOMPARE(catalogued(), threeRecords());
-        QCOMPARE(m_app.session->items().items(), threeRecords());
+        QCOMPARE(listedItems(m_app.session->items()), threeRecords());
         QVERIFY(m_app.session->DataSaved());
         // The window stays as it was, typed text included.
         QVERIFY(comment() == window);

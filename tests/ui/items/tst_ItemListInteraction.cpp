@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "ListedItems.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "items/ItemListModel.h"
@@ -21,6 +22,7 @@
 #include <QUrl>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 using Action = test::FakeShellActions::Action;
 
 class TestItemListInteraction : public QObject
@@ -189,7 +191,7 @@ private slots:
     void filesDroppedOnTheListComeIn()
     {
         m_app.session->panels().setText(StatusPanels::CategoryKey, QStringLiteral("K1_"));
-        m_app.session->items().setItems(m_app.session->items().items(), QStringLiteral("K1_"));
+        m_app.session->items().setItems(listedItems(m_app.session->items()), QStringLiteral("K1_"));
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(m_existing)});
         const QPointF at(10, 10);

@@ -191,6 +191,28 @@ private slots:
         QCOMPARE(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     }
 
+    // A search over a long list can be cancelled: it leaves the user's selection as it was and says nothing.
+    void aCancelledLongSearchKeepsTheSelection()
+    {
+        QList<ItemRecord> rows;
+        for (int n = 0; n < 30000; ++n)
+            rows.append(row(n, "hay", ""));
+        m_app.session->items().setItems(rows, QStringLiteral("K1_"));
+        list()->selectionModel()->setCurrentIndex(m_app.session->items().index(2, 1),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+        ListFind* finder = openFinder();
+        finder->searchText()->setText(QStringLiteral("needle"));
+        m_app.fakes->busy.cancelAfterValues(1);
+
+        finder->findNext();
+
+        QVERIFY(m_app.fakes->messageBox.shown().isEmpty());
+        QCOMPARE(selectedRow(), 2);
+        QCOMPARE(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QVERIFY(!m_app.session->commandsHeld());
+    }
+
     void anEmptyListReportsAtOnce()
     {
         m_app.session->items().clear();

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "ListedItems.h"
 #include "MainWindowFixture.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRecords.h"
@@ -20,6 +21,7 @@
 #include <QTreeView>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 
 // The header clicks of the main window's list, through the real window: the sort, the direction each column
 // keeps, and the arrow that follows the sorted column.
@@ -189,7 +191,7 @@ private slots:
         bare.columnClick(ItemListModel::CommentColumn);
         bare.columnClick(ItemListModel::CommentColumn);
         QString order;
-        for (const ItemRecord& record : session.items().items())
+        for (const ItemRecord& record : listedItems(session.items()))
             order += record.FileIndex.left(1);
         QCOMPARE(order, QStringLiteral("2413"));
         QCOMPARE(bare.tag(ItemListModel::CommentColumn), QStringLiteral("-1"));

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "ListedItems.h"
 #include "TestPaths.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
@@ -16,6 +17,7 @@
 #include <QTreeView>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 
 // The window's part of Delete: the list's selection goes to the command, and after Yes nothing stays
 // selected.
@@ -58,7 +60,7 @@ private slots:
                 QVERIFY(catalog.value().insertItem(items.last()).ok());
             }
         }
-        session.items().setItems(items, QStringLiteral("K1_"));
+        QVERIFY(session.items().showCategory(session.ConnString(), QStringLiteral("K1_")));
         MainForm window(context, session);
         window.show();
         QItemSelectionModel* selection = window.list()->selectionModel();
@@ -75,7 +77,7 @@ private slots:
         QVERIFY(window.runCommand(QStringLiteral("meu_Delete")));
 
         const bool deleted = firstAnswer == MessageBox::Yes;
-        QCOMPARE(session.items().items(), deleted ? QList<ItemRecord>{items.at(1)} : items);
+        QCOMPARE(listedItems(session.items()), deleted ? QList<ItemRecord>{items.at(1)} : items);
         QCOMPARE(selection->selectedRows().size(), deleted ? 0 : 2);
         QCOMPARE(selection->currentIndex().isValid(), !deleted);
         session.setDataSaved(true);

@@ -2,6 +2,7 @@
 // names the catalog and says how much went in, and every row and category the window shows is in the
 // working catalog.
 #include "CategoryNaming.h"
+#include "ListedItems.h"
 #include "MainWindowFixture.h"
 #include "SmallCatalogDisk.h"
 #include "TestFiles.h"
@@ -28,6 +29,7 @@
 #include <memory>
 
 using namespace quillnest;
+using quillnest::test::listedItems;
 
 namespace {
 
@@ -129,7 +131,7 @@ private:
     {
         const QSet<QString> stored = test::catalogIds(m_app.session->ConnString());
         QSet<QString> listed;
-        for (const ItemRecord& row : m_app.session->items().items())
+        for (const ItemRecord& row : listedItems(m_app.session->items()))
             listed.insert(row.FileIndex);
         QVERIFY(listed.size() == m_app.session->items().rowCount());
         QVERIFY(stored.contains(listed));

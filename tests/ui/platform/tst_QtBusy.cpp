@@ -58,6 +58,7 @@ private slots:
     void progressDialogOverTheMainWindow();
     void cancelIsReportedUntilFinish();
     void startReplacesAnUnfinishedRun();
+    void firstStepOfARunIsDue();
     void finishedDialogNeverShowsLater_data();
     void finishedDialogNeverShowsLater();
     void platformPassesTheDialogParent();
@@ -201,6 +202,21 @@ void TestQtBusy::cancelIsReportedUntilFinish()
     busy.start(QStringLiteral("Import"), QStringLiteral("again"), 4);
     QVERIFY(!busy.wasCanceled());
     busy.finish();
+}
+
+// Whatever the run before did, a new run lets events run and shows its progress at its first step, so a
+// Cancel pressed at once is heard at once.
+void TestQtBusy::firstStepOfARunIsDue()
+{
+    QWidget window;
+    window.show();
+    QtBusy busy(&window);
+    for (int run = 0; run < 2; ++run) {
+        busy.start(QStringLiteral("Import"), QStringLiteral("folder"), 4);
+        QVERIFY(busy.eventsDue());
+        QVERIFY(busy.progressDue());
+        busy.finish();
+    }
 }
 
 void TestQtBusy::startReplacesAnUnfinishedRun()
