@@ -126,6 +126,8 @@ int main(int argc, char** argv)
             session.items().clear();
             freshCopy(filled, working);
             ItemRecords::SelectDatas(ctx, session, key);
+            // The list as it is a moment after it was shown: all of its rows read.
+            session.items().finishListing();
             listed = ids;
         };
         // A figure is worth nothing if the program's path does less than the baseline.

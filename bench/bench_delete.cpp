@@ -114,6 +114,8 @@ int main(int argc, char** argv)
             session.items().clear();
             freshCopy(filled, working);
             ItemRecords::SelectDatas(ctx, session, key);
+            // The list as it is a moment after it was shown: all of its rows read.
+            session.items().finishListing();
             session.setCurrentItem(QString::fromStdString(ids.front()));
             listed = ids;
         };

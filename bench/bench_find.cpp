@@ -79,6 +79,8 @@ int main(int argc, char** argv)
         CatalogSession session;
         session.setConnString(working);
         ItemRecords::SelectDatas(ctx, session, bench::ListedCategory::key());
+        // The list as it is a moment after it was shown: all of its rows read.
+        session.items().finishListing();
         const auto find = [&] {
             return ItemSearch::findInList(session, kMissing, 0, -1, &busy, ctx.ProductName).row;
         };

@@ -73,6 +73,13 @@ void paint(QTreeView& view)
     view.viewport()->repaint();
 }
 
+// Lets the window's events run until the list has read all of its category's rows.
+void finishListing(CatalogSession& session)
+{
+    while (session.items().isListing())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 struct Program
 {
     AlwaysOk ok;
@@ -108,6 +115,7 @@ int holdCategory(const QString& catalog, int count, bool everything)
     const double before = bench::statusMegabytes("VmRSS");
     ItemRecords::SelectDatas(program.ctx, session, ListedCategory::key());
     paint(view);
+    finishListing(session);
     if (everything) {
         view.scrollToBottom();
         paint(view);
@@ -210,14 +218,16 @@ void measure(const QString& working, int count)
             session.items().clear();
             freeTexts();
         };
-        bench::memory(("select-datas-" + size).constData(),
-                      [&] { ItemRecords::SelectDatas(program.ctx, session, ListedCategory::key()); });
-        bench::compare(("select-datas-" + size).constData(), restore,
-                       [&] { ItemRecords::SelectDatas(program.ctx, session, ListedCategory::key()); },
-                       [&] {
-                           texts.reserve(std::size_t(count) * 7);
-                           baselineSelect(working, texts);
-                       });
+        // The whole listing: the rows not read when the category is shown included.
+        const auto select = [&] {
+            ItemRecords::SelectDatas(program.ctx, session, ListedCategory::key());
+            session.items().finishListing();
+        };
+        bench::memory(("select-datas-" + size).constData(), select);
+        bench::compare(("select-datas-" + size).constData(), restore, select, [&] {
+            texts.reserve(std::size_t(count) * 7);
+            baselineSelect(working, texts);
+        });
         restore();
     }
     {
@@ -226,9 +236,11 @@ void measure(const QString& working, int count)
         QTreeView view;
         setUpView(view, session);
         program.showOver(&view);
+        // Until the first screen is painted: the view lays the list out and paints it at once. The rest of
+        // the rowids are read on the event loop's next turns, which the gap below includes.
         const auto show = [&] {
             ItemRecords::SelectDatas(program.ctx, session, ListedCategory::key());
-            paint(view);
+            view.viewport()->repaint();
         };
         const auto hide = [&] {
             session.items().clear();
@@ -239,6 +251,8 @@ void measure(const QString& working, int count)
         hide();
         probe.start();
         show();
+        finishListing(session);
+        paint(view);
         bench::report(("list-show-" + size + "-longest-gap").constData(), probe.stop(), "ms");
         if (session.items().rowCount() != count)
             std::printf("list-show-%s: the list holds %d rows\n", size.constData(),

@@ -115,6 +115,8 @@ int main(int argc, char** argv)
                 sorting = std::make_unique<ColumnSorting>(&view, session, programFolder);
                 bench::ClickSorting::setUp(*sorting, &busy, ctx.ProductName);
                 ItemRecords::SelectDatas(ctx, session, bench::ListedCategory::key());
+                // The list as it is a moment after it was shown: all of its rows read.
+                session.items().finishListing();
                 paint();
             };
             const auto click = [&] {

@@ -22,11 +22,75 @@ ItemListModel::ItemListModel(QObject* parent)
     m_captions[LocalFileColumn] = QStringLiteral("Local File");
     m_captions[InsertTimeColumn] = QStringLiteral("Insert time");
     m_captions[CommentColumn] = QStringLiteral("Comment");
+    m_listingTimer.setSingleShot(true);
+    m_listingTimer.setInterval(0);
+    connect(&m_listingTimer, &QTimer::timeout, this, [this] {
+        if (!m_listing)
+            return;
+        // A catalog busy with a command's commit is read a little later.
+        if (!readListing(kRowsPerRead))
+            m_listingTimer.start(kEventsEveryMs);
+        else if (m_listing)
+            m_listingTimer.start(0);
+    });
+}
+
+QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    // The view asks for an index of every row when it lays the list out: no virtual calls for the checks.
+    if (parent.isValid() || row < 0 || column < 0 || column >= kColumnCount || row >= rowCount())
+        return {};
+    return createIndex(row, column);
+}
+
+Qt::ItemFlags ItemListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
 int ItemListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    return int(m_listing ? m_listing->count : qsizetype(m_rows.size()));
+}
+
+bool ItemListModel::readListing(qint64 limit) const
+{
+    const qsizetype read = qsizetype(m_rows.size());
+    const qint64 wanted = std::min<qint64>(limit, m_listing->count - read);
+    const qint64 first = m_rows.empty() ? std::numeric_limits<qint64>::min() : m_rows.back() + 1;
+    CatalogDatabase* catalog = m_cache.catalog();
+    if (catalog == nullptr ||
+        !catalog->itemRowsOfCategory(m_listedCategory, first, m_listing->last, wanted, m_rows))
+        return false;
+    const qsizetype got = qsizetype(m_rows.size()) - read;
+    if (got < wanted) {
+        // Rows gone from the catalog since the count: the list keeps its length and they read as nothing.
+        m_rows.resize(std::size_t(m_listing->count), kGoneRow);
+    }
+    if (qsizetype(m_rows.size()) >= m_listing->count)
+        m_listing.reset();
+    return true;
+}
+
+void ItemListModel::finishListing() const
+{
+    if (!m_listing)
+        return;
+    if (!readListing(m_listing->count) && m_listing) {
+        // The catalog cannot be read now: the rows not read stay in the list and read as nothing.
+        m_rows.resize(std::size_t(m_listing->count), kGoneRow);
+        m_listing.reset();
+    }
+}
+
+void ItemListModel::stopListing()
+{
+    m_listingTimer.stop();
+    m_listing.reset();
 }
 
 int ItemListModel::columnCount(const QModelIndex& parent) const
@@ -36,8 +100,10 @@ int ItemListModel::columnCount(const QModelIndex& parent) const
 
 const ItemRecord* ItemListModel::recordAt(int row) const
 {
-    if (row < 0 || std::size_t(row) >= m_rows.size())
+    if (row < 0 || row >= rowCount())
         return nullptr;
+    if (std::size_t(row) >= m_rows.size())
+        finishListing();
     const qint64 entry = m_rows[std::size_t(row)];
     if (entry < 0)
         return &m_held.at(placeOfHeld(entry));
@@ -52,6 +118,7 @@ ItemRecord ItemListModel::item(int row) const
 
 QList<ItemRecord> ItemListModel::items(const QList<int>& rows) const
 {
+    finishListing();
     QList<ItemRecord> result(rows.size());
     std::vector<qint64> wanted;
     std::vector<qsizetype> places;
@@ -79,7 +146,7 @@ QList<ItemRecord> ItemListModel::items(const QList<int>& rows) const
 
 QVariant ItemListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || std::size_t(index.row()) >= m_rows.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == ImageRole)
         return index.column() == IconColumn ? QVariant(kItemImage) : QVariant();
@@ -143,22 +210,36 @@ Result<qsizetype> ItemListModel::showCategory(const QString& catalogPath, const 
     ItemRowCache reader;
     if (Status opened = reader.open(catalogPath); !opened)
         return opened.error();
-    Result<std::vector<qint64>> rows = reader.catalog()->itemRowsOfCategory(categoryKey);
-    if (!rows)
-        return rows.error();
+    Result<CatalogDatabase::CategoryRows> counted = reader.catalog()->categoryRows(categoryKey);
+    if (!counted)
+        return counted.error();
+    std::vector<qint64> rows;
+    rows.reserve(std::size_t(counted.value().count));
+    if (Status read = reader.catalog()->itemRowsOfCategory(categoryKey, std::numeric_limits<qint64>::min(),
+                                                           counted.value().last, kRowsFirstRead, rows);
+        !read)
+        return read.error();
     beginResetModel();
-    m_rows = std::move(rows).value();
+    stopListing();
+    m_rows = std::move(rows);
     m_held.clear();
     m_cache = std::move(reader);
     m_catalogPath = catalogPath;
     m_listedCategory = categoryKey;
+    // The rows read are the first of the ones counted: the rest, up to the highest rowid counted, follow.
+    // Rows the category gains meanwhile have higher rowids, and come to the list as its commands add them.
+    if (qsizetype(m_rows.size()) < counted.value().count) {
+        m_listing = Listing{qsizetype(counted.value().count), counted.value().last};
+        m_listingTimer.start(0);
+    }
     endResetModel();
-    return qsizetype(m_rows.size());
+    return qsizetype(counted.value().count);
 }
 
 void ItemListModel::setItems(QList<ItemRecord> items, const QString& categoryKey)
 {
     beginResetModel();
+    stopListing();
     m_held = std::move(items);
     m_rows.resize(std::size_t(m_held.size()));
     for (qsizetype n = 0; n < m_held.size(); ++n)
@@ -171,6 +252,7 @@ void ItemListModel::setItems(QList<ItemRecord> items, const QString& categoryKey
 
 void ItemListModel::appendItem(const ItemRecord& item)
 {
+    finishListing();
     const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
     m_held.append(item);
@@ -180,6 +262,7 @@ void ItemListModel::appendItem(const ItemRecord& item)
 
 int ItemListModel::rowOf(const QString& fileIndex, int hint) const
 {
+    finishListing();
     if (hint >= 0 && std::size_t(hint) < m_rows.size()) {
         const ItemRecord* record = recordAt(hint);
         if (record != nullptr && record->FileIndex == fileIndex)
@@ -204,11 +287,13 @@ int ItemListModel::rowOf(const QString& fileIndex, int hint) const
 
 qint64 ItemListModel::listedAt(int row) const
 {
+    finishListing();
     return row >= 0 && std::size_t(row) < m_rows.size() ? m_rows[std::size_t(row)] : heldRow(m_held.size());
 }
 
 int ItemListModel::rowOfListed(qint64 listed, int hint) const
 {
+    finishListing();
     if (hint >= 0 && std::size_t(hint) < m_rows.size() && m_rows[std::size_t(hint)] == listed)
         return hint;
     const auto at = std::find(m_rows.cbegin(), m_rows.cend(), listed);
@@ -217,6 +302,7 @@ int ItemListModel::rowOfListed(qint64 listed, int hint) const
 
 void ItemListModel::setItem(int row, const ItemRecord& item)
 {
+    finishListing();
     if (row < 0 || std::size_t(row) >= m_rows.size())
         return;
     const qint64 entry = m_rows[std::size_t(row)];
@@ -231,6 +317,7 @@ void ItemListModel::setItem(int row, const ItemRecord& item)
 
 void ItemListModel::removeItemRows(QList<int> rows)
 {
+    finishListing();
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [this](int row) { return row < 0 || std::size_t(row) >= m_rows.size(); }),
                rows.end());
@@ -273,6 +360,7 @@ void ItemListModel::removeItemRows(QList<int> rows)
 
 bool ItemListModel::sortRows(int column, Qt::SortOrder order, Busy* busy, const QString& title)
 {
+    finishListing();
     if (column < AliasColumn || column > CommentColumn || m_rows.size() < 2)
         return true;
     ItemRowOrder::Input input;
@@ -332,9 +420,10 @@ void ItemListModel::applyOrder(const std::vector<quint32>& order)
         to.append(this->index(newRowOf[std::size_t(index.row())], index.column()));
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    // The sort's texts and keys, and what views kept of every row while the layout changed, were freed in
-    // many pieces that the allocator would otherwise keep: a million rows' worth the list no longer holds.
-    FreedMemory::returnToSystem();
+    // The sort's texts and keys, the old order, and what views kept of every row until they lay the list
+    // out again on the next turn of the event loop, are freed in many pieces that the allocator would
+    // otherwise keep: a million rows' worth the list no longer holds.
+    QTimer::singleShot(0, this, [] { FreedMemory::returnToSystem(); });
 }
 
 void ItemListModel::clear()

@@ -6,6 +6,9 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QTimer>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace quillnest {
@@ -19,6 +22,10 @@ class Busy;
 // is only its FTable rowid; its texts are read from the catalog when the view or a command asks for them,
 // a page of rows at a time, and only a few pages are kept. A row the catalog cannot give yet (an import's,
 // before its batch commits) is held whole.
+//
+// A long category is listed in parts: its count and first rowids at once, so the first screen paints, and
+// the rest on the next turns of the event loop. Anything that needs a row not read yet, or all of them (a
+// command, a sort, a row's lookup), reads the rest first; so does the session's hold of its commands.
 class ItemListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -44,6 +51,8 @@ public:
 
     explicit ItemListModel(QObject* parent = nullptr);
 
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -55,6 +64,9 @@ public:
     // their texts from that file from now on: the file opened anew, since a slot load puts another file in
     // its place. Gives the number of rows; on a failure the list stays as it was.
     Result<qsizetype> showCategory(const QString& catalogPath, const QString& categoryKey);
+    // Reads the rowids of the listed category that are not read yet; nothing when all are.
+    void finishListing() const;
+    bool isListing() const { return m_listing.has_value(); }
     // Rows held whole, read from no file; `categoryKey` is the category they belong to, empty for none.
     void setItems(QList<ItemRecord> items, const QString& categoryKey = {});
     // Appends a row held whole: an item whose insert the catalog has not committed yet.
@@ -100,6 +112,11 @@ public:
 private:
     // Up to this many runs of rows leave one by one, keeping the view's selection and scroll position.
     static constexpr int kRunsRemovedOneByOne = 64;
+    // A category's rowids read when it is shown, and in each later part.
+    static constexpr qint64 kRowsFirstRead = 1024;
+    static constexpr qint64 kRowsPerRead = 65536;
+    // Stands for a row the catalog no longer gave when the listing went on: it reads as an empty record.
+    static constexpr qint64 kGoneRow = std::numeric_limits<qint64>::max();
     // How long the window's thread waits for a sort between runs of its events.
     static constexpr int kEventsEveryMs = 20;
     // A row at or above 0 is an FTable rowid; below 0 it is -1 - the place of the row's record in m_held.
@@ -107,8 +124,21 @@ private:
     static constexpr qsizetype placeOfHeld(qint64 row) { return qsizetype(-1 - row); }
     const ItemRecord* recordAt(int row) const;
     void applyOrder(const std::vector<quint32>& order);
+    // Reads the next part of the listing, at most `limit` rows and never more than were counted; false when
+    // the catalog could not be read.
+    bool readListing(qint64 limit) const;
+    void stopListing();
 
-    std::vector<qint64> m_rows;
+    // The rows not read yet of the category being listed: those up to rowid `last` above the ones read.
+    struct Listing
+    {
+        qsizetype count = 0;
+        qint64 last = -1;
+    };
+    // Read as the view and the commands ask, as the texts are.
+    mutable std::vector<qint64> m_rows;
+    mutable std::optional<Listing> m_listing;
+    QTimer m_listingTimer;
     QList<ItemRecord> m_held;
     mutable ItemRowCache m_cache;
     QString m_catalogPath;

@@ -38,8 +38,12 @@ void CatalogSession::setListIsActive(bool active)
 
 void CatalogSession::holdCommands()
 {
-    if (++m_holds == 1)
+    if (++m_holds == 1) {
+        // A command may change the catalog while it lets events run: the list reads what it has not
+        // read of its category first, so the rows it lists are the ones the command started from.
+        m_items.finishListing();
         emit commandsHeldChanged(true);
+    }
 }
 
 void CatalogSession::releaseCommands()

@@ -154,8 +154,13 @@ const char* CatalogDatabase::sqlOf(Operation operation)
                         "WHERE FileIndex = ?1"},
         {DeleteItem, "DELETE FROM FTable WHERE FileIndex = ?1"},
         {DeleteCategoryItems, "DELETE FROM FTable WHERE TreeViewNode = ?1"},
+        // The count alone, as an aggregate of the rowids too costs a second pass over the index's entries;
+        // the highest rowid is the last entry of the category in its index.
+        {CountOfCategory, "SELECT count(*) FROM FTable WHERE TreeviewNode = ?1"},
+        {LastRowOfCategory, "SELECT rowid FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid DESC LIMIT 1"},
         // The category's index holds each row's rowid in rowid order: the list's order, without a sort.
-        {ItemRowsOfCategory, "SELECT rowid FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        {ItemRowsOfCategory, "SELECT rowid FROM FTable WHERE TreeviewNode = ?1 AND rowid BETWEEN ?2 AND ?3 "
+                             "ORDER BY rowid LIMIT ?4"},
         {ItemAtRow, "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
                     "FROM FTable WHERE rowid = ?1"},
         {RowOfItem, "SELECT rowid FROM FTable WHERE FileIndex = ?1"},
@@ -563,10 +568,31 @@ Status CatalogDatabase::deleteCategoryItems(const QString& categoryKey)
     return runWith(DeleteCategoryItems, {categoryKey});
 }
 
-Result<std::vector<qint64>> CatalogDatabase::itemRowsOfCategory(const QString& categoryKey)
+Result<CatalogDatabase::CategoryRows> CatalogDatabase::categoryRows(const QString& categoryKey)
 {
-    // A category of a million items is stepped through a million times while the window waits for its
-    // first screen, so this one read steps SQLite's statement itself, without a result per row.
+    CategoryRows rows;
+    for (const Operation operation : {CountOfCategory, LastRowOfCategory}) {
+        Result<SqliteStatement*> query = statement(operation);
+        if (!query)
+            return query.error();
+        SqliteStatement& read = *query.value();
+        const auto done = qScopeGuard([&read] { read.reset(); });
+        if (Status bound = read.bind(1, categoryKey); !bound)
+            return bound.error();
+        Result<bool> row = read.step();
+        if (!row)
+            return row.error();
+        if (row.value())
+            (operation == CountOfCategory ? rows.count : rows.last) = read.integer(0);
+    }
+    return rows;
+}
+
+Status CatalogDatabase::itemRowsOfCategory(const QString& categoryKey, qint64 first, qint64 last,
+                                           qint64 limit, std::vector<qint64>& into)
+{
+    // A category of a million items is stepped through a million times while the window waits for it, so
+    // this one read steps SQLite's statement itself, without a result per row.
     sqlite3_stmt* raw = nullptr;
     const int prepared =
         sqlite3_prepare_v2(m_connection.handle(), sqlOf(ItemRowsOfCategory), -1, &raw, nullptr);
@@ -574,16 +600,20 @@ Result<std::vector<qint64>> CatalogDatabase::itemRowsOfCategory(const QString& c
     if (prepared != SQLITE_OK)
         return m_connection.lastError(prepared);
     const QByteArray key = categoryKey.toUtf8();
-    if (const int bound = sqlite3_bind_text(raw, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-        bound != SQLITE_OK)
-        return m_connection.lastError(bound);
-    std::vector<qint64> result;
-    int rc = SQLITE_ROW;
+    int rc = sqlite3_bind_text(raw, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int64(raw, 2, first);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int64(raw, 3, last);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int64(raw, 4, limit);
+    if (rc != SQLITE_OK)
+        return m_connection.lastError(rc);
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-        result.push_back(sqlite3_column_int64(raw, 0));
+        into.push_back(sqlite3_column_int64(raw, 0));
     if (rc != SQLITE_DONE)
         return m_connection.lastError(rc);
-    return result;
+    return {};
 }
 
 Result<QList<ItemRecord>> CatalogDatabase::itemsAtRows(const std::vector<qint64>& rows)

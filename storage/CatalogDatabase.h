@@ -115,8 +115,17 @@ public:
     // The item list reads its texts on demand, by each row's rowid. Every read steps, copies and resets its
     // statement, so no read transaction outlives the call and a command's commit never finds the file busy.
     //
-    // The rowids of the category's items, in the order the catalog holds them (the list's order).
-    Result<std::vector<qint64>> itemRowsOfCategory(const QString& categoryKey);
+    // How many items the category holds, and the highest of their rowids (-1 for none).
+    struct CategoryRows
+    {
+        qint64 count = 0;
+        qint64 last = -1;
+    };
+    Result<CategoryRows> categoryRows(const QString& categoryKey);
+    // The rowids of the category's items from `first` to `last`, in the order the catalog holds them (the
+    // list's order), appended to `into`; at most `limit` of them, all for a negative limit.
+    Status itemRowsOfCategory(const QString& categoryKey, qint64 first, qint64 last, qint64 limit,
+                              std::vector<qint64>& into);
     // The item of each rowid, in one read transaction; an empty record where no row has the rowid.
     Result<QList<ItemRecord>> itemsAtRows(const std::vector<qint64>& rows);
     // The rowid of the item with the identifier; -1 when none has it.
@@ -180,6 +189,8 @@ private:
         SetProperties,
         DeleteItem,
         DeleteCategoryItems,
+        CountOfCategory,
+        LastRowOfCategory,
         ItemRowsOfCategory,
         ItemAtRow,
         RowOfItem,

@@ -291,6 +291,53 @@ private slots:
         QCOMPARE(identifiers(model).join(QString()), QStringLiteral("543216"));
     }
 
+    // A long category shows its count at once and reads the rest of its rows later: on the event loop, or
+    // at once when a row not read yet, a command's hold or a change of the rows needs them. Rows the
+    // category gains meanwhile are not listed twice.
+    void aLongCategoryIsListedInParts_data()
+    {
+        QTest::addColumn<QString>("until");
+        QTest::newRow("event loop") << QStringLiteral("events");
+        QTest::newRow("last row asked for") << QStringLiteral("last row");
+        QTest::newRow("command held") << QStringLiteral("hold");
+        QTest::newRow("row appended") << QStringLiteral("append");
+    }
+    void aLongCategoryIsListedInParts()
+    {
+        QFETCH_GLOBAL(bool, fromCatalog);
+        QFETCH(QString, until);
+        if (!fromCatalog)
+            QSKIP("rows held whole are all there at once");
+        ItemListModel& model = m_catalog->session.items();
+        QAbstractItemModelTester tester(&model);
+        const int count = 3000;
+        QList<ItemRecord> items;
+        for (int n = 0; n < count; ++n)
+            items << item(n);
+        list(model, items);
+        QCOMPARE(model.rowCount(), count);
+        QVERIFY(model.isListing());
+        // An import into the shown category commits its rows before it lists them.
+        {
+            CatalogDatabase catalog = m_catalog->open();
+            QVERIFY(catalog.insertItem(item(count)));
+        }
+        if (until == QLatin1String("events")) {
+            QTRY_VERIFY(!model.isListing());
+        } else if (until == QLatin1String("last row")) {
+            QCOMPARE(model.item(count - 1), item(count - 1));
+        } else if (until == QLatin1String("hold")) {
+            m_catalog->session.holdCommands();
+            QVERIFY(!model.isListing());
+            m_catalog->session.releaseCommands();
+        } else {
+            model.appendItem(item(count));
+            items << item(count);
+        }
+        QVERIFY(!model.isListing());
+        QCOMPARE(listedItems(model), items);
+    }
+
     void headersCanBeTranslated()
     {
         ItemListModel model;
