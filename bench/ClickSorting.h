@@ -2,7 +2,10 @@
 
 #include "platform/Busy.h"
 
+#include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QString>
+#include <QTreeView>
 
 namespace quillnest::bench {
 
@@ -15,6 +18,19 @@ public:
     {
         if constexpr (requires { sorting.setBusy(busy, title); })
             sorting.setBusy(busy, title);
+    }
+
+    // The list whose header is clicked, as the window has it: a tree view of rows of one height, many
+    // selected at once, shown.
+    static void setUpView(QTreeView& view, QAbstractItemModel& model)
+    {
+        view.setUniformRowHeights(true);
+        view.setRootIsDecorated(false);
+        view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view.setModel(&model);
+        view.resize(800, 600);
+        view.show();
+        QCoreApplication::processEvents();
     }
 };
 

@@ -55,16 +55,9 @@ QString programFolder()
     return QStringLiteral(QUILLNEST_BUILD_DIR "/");
 }
 
-// The list as the window has it: a tree view of rows of one height, many selected at once.
 void setUpView(QTreeView& view, CatalogSession& session)
 {
-    view.setUniformRowHeights(true);
-    view.setRootIsDecorated(false);
-    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view.setModel(&session.items());
-    view.resize(800, 600);
-    view.show();
-    QCoreApplication::processEvents();
+    bench::ClickSorting::setUpView(view, session.items());
 }
 
 void paint(QTreeView& view)
@@ -165,6 +158,19 @@ constexpr const char* kSelectRows =
     "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, "
     "Comment FROM FTable WHERE TreeviewNode = ?1";
 
+// The texts of the rows one SELECT of the category gives.
+void selectTexts(sqlite3* db, const QByteArray& sql, std::vector<QString>& texts)
+{
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, ListedCategory::kKey, -1, SQLITE_STATIC);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int c = 0; c < 7; ++c)
+            texts.push_back(columnString(select, c));
+    }
+    sqlite3_finalize(select);
+}
+
 // What the first screen needs: how many rows there are (the scroll bar) and the first rows' texts.
 qint64 baselineFirstScreen(const QString& catalog, std::vector<QString>& texts)
 {
@@ -174,16 +180,7 @@ qint64 baselineFirstScreen(const QString& catalog, std::vector<QString>& texts)
     sqlite3_bind_text(count, 1, ListedCategory::kKey, -1, SQLITE_STATIC);
     const qint64 rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : 0;
     sqlite3_finalize(count);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
-                       (QByteArray(kSelectRows) + " LIMIT " + QByteArray::number(kFirstScreen)).constData(),
-                       -1, &select, nullptr);
-    sqlite3_bind_text(select, 1, ListedCategory::kKey, -1, SQLITE_STATIC);
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        for (int c = 0; c < 7; ++c)
-            texts.push_back(columnString(select, c));
-    }
-    sqlite3_finalize(select);
+    selectTexts(db, QByteArray(kSelectRows) + " LIMIT " + QByteArray::number(kFirstScreen), texts);
     sqlite3_close(db);
     return rows;
 }
@@ -191,14 +188,7 @@ qint64 baselineFirstScreen(const QString& catalog, std::vector<QString>& texts)
 void baselineSelect(const QString& catalog, std::vector<QString>& texts)
 {
     sqlite3* db = openCatalog(catalog);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, kSelectRows, -1, &select, nullptr);
-    sqlite3_bind_text(select, 1, ListedCategory::kKey, -1, SQLITE_STATIC);
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        for (int c = 0; c < 7; ++c)
-            texts.push_back(columnString(select, c));
-    }
-    sqlite3_finalize(select);
+    selectTexts(db, kSelectRows, texts);
     sqlite3_close(db);
 }
 

@@ -91,12 +91,7 @@ int main(int argc, char** argv)
         CatalogSession session;
         session.setConnString(working);
         QTreeView view;
-        view.setUniformRowHeights(true);
-        view.setRootIsDecorated(false);
-        view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view.setModel(&session.items());
-        view.resize(800, 600);
-        view.show();
+        bench::ClickSorting::setUpView(view, session.items());
         // The window's busy seam, its progress over the view, as the window has it.
         QtBusy busy(&view);
         ctx.platform.busy = &busy;
