@@ -11,7 +11,6 @@
 #include "storage/CatalogDatabase.h"
 
 #include <QDir>
-#include <QScopeGuard>
 
 namespace quillnest {
 
@@ -73,12 +72,11 @@ void ItemDrops::moveToCategory(const AppContext& ctx, CatalogSession& session, c
         Busy* busy = fileIndexes.size() >= kProgressFrom ? ctx.platform.busy : nullptr;
         if (busy != nullptr)
             busy->start(ctx.ProductName, QString(), int(fileIndexes.size()));
-        const auto finish = qScopeGuard([busy] {
-            if (busy != nullptr)
-                busy->finish();
-        });
         const ItemMoves::Outcome outcome =
             ItemMoves::toCategory(catalog.value(), fileIndexes, categoryKey, busy);
+        // The progress is gone before a failure's box shows, or its timer would bring it up over the box.
+        if (busy != nullptr)
+            busy->finish();
         const qsizetype moved = outcome.moved;
         if (const Status& failure = outcome.failure; !failure) {
             const Error& error = failure.error();

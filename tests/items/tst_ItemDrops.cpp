@@ -179,6 +179,35 @@ private slots:
         QCOMPARE(m_session->items().rowCount(), 1500);
     }
 
+    // A long move that the catalog refuses on the way closes its progress before it tells so.
+    void aLongMoveRefusedClosesItsProgressFirst()
+    {
+        QStringList moving;
+        {
+            CatalogDatabase catalog = open();
+            CatalogBatch batch(catalog);
+            for (int n = 1; n <= 2500; ++n) {
+                const ItemRecord item = ItemRecords::MakeItemRecord(
+                    kShown, n, m_fixture->dir.filePath(QStringLiteral("%1.txt").arg(n)), QStringLiteral("t"));
+                QVERIFY(ItemRecords::InsertItem(catalog, item).ok());
+                moving.append(item.FileIndex);
+            }
+            QVERIFY(batch.commit());
+        }
+        QVERIFY(test::refuseInCatalog(m_session->ConnString(), "UPDATE", "refused",
+                                      QStringLiteral("1500#") + kShown));
+        QVERIFY(ItemRecords::SelectDatas(*m_ctx, *m_session, kShown));
+        bool progressAtBox = true;
+        m_fakes->messageBox.onShow([&] { progressAtBox = m_fakes->busy.isRunning(); });
+        m_fakes->messageBox.expect(MessageBox::Ok);
+
+        ItemDrops::moveToCategory(*m_ctx, *m_session, moving, kOther);
+
+        QCOMPARE(m_fakes->messageBox.shown().size(), 1);
+        QVERIFY(m_fakes->messageBox.last().text.contains(QStringLiteral("refused")));
+        QVERIFY(!progressAtBox);
+    }
+
     void aFailureIsReported()
     {
         QFile::remove(m_session->ConnString());

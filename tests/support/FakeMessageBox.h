@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 
 #include <QList>
+#include <functional>
 
 namespace quillnest::test {
 
@@ -24,6 +25,8 @@ public:
     void expect(int answer) { m_answers.append(answer); }
 
     int show(const QString& text, int style, const QString& title) override;
+    // Runs as each box shows: what a test checks of the moment a box comes up.
+    void onShow(std::function<void()> check) { m_onShow = std::move(check); }
 
     const QList<Shown>& shown() const { return m_shown; }
     const Shown& last() const { return m_shown.constLast(); }
@@ -34,6 +37,7 @@ protected:
 private:
     QList<int> m_answers;
     QList<Shown> m_shown;
+    std::function<void()> m_onShow;
 };
 
 } // namespace quillnest::test
