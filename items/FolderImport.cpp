@@ -26,6 +26,7 @@ constexpr int kMessageFinished = 13;
 constexpr int kMessageNamesSkipped = 44;
 constexpr int kMessageNotWritten = 61;
 constexpr int kMessageNotRead = 62;
+constexpr int kMessageNotIndexed = 66;
 
 const char kAddDirectoryError[] = "AddDirectory_Error";
 const char kSubfolderError[] = "SSplitNode_Error";
@@ -74,6 +75,7 @@ FolderImport::Outcome FolderImport::importFolder(const QString& chosen, const QM
     m_commitEachFolder = false;
     m_writeFailure.reset();
     m_readFailure.reset();
+    m_indexFailure.reset();
     m_progressShown = false;
     bool walked = false;
     {
@@ -170,9 +172,16 @@ bool FolderImport::walk(const QString& chosen, const QModelIndex& selected)
                 return false;
             });
         }
-        (void)m_catalog->buildCategoryIndex();
+        Status indexed = m_catalog->buildCategoryIndex();
+        Status committed = m_batch->commit();
         m_batch.reset();
         m_catalog->setProgressHandler(0, {});
+        // Without the index every list of a category would read the whole table: it is tried once more
+        // on its own, and said at the end when the catalog cannot hold it. A save builds it again.
+        if (!indexed || !committed)
+            indexed = m_catalog->buildCategoryIndex();
+        if (!indexed)
+            m_indexFailure = indexed.error();
     });
     // The chosen folder's items are committed before the walk: whatever fails below, they need not be
     // written again.
@@ -444,6 +453,15 @@ void FolderImport::finishMessage(bool walked)
             QString::number(m_writeFailure->number()), QString::number(m_outcome.items),
             QString::number(m_outcome.notInserted), QString::number(m_outcome.leftOut.size()),
             firstPaths(m_outcome.leftOut));
+    }
+    if (m_indexFailure) {
+        (void)Messages::showWith(
+            m_ctx, kMessageNotIndexed,
+            QStringLiteral("The category index could not be written into %1: %2 (%3). Each category's list "
+                           "reads the whole Database until a save writes the index."),
+            warning, QDir::toNativeSeparators(m_session.ConnString()),
+            m_indexFailure->descriptionBeside(m_session.ConnString()),
+            QString::number(m_indexFailure->number()));
     }
     if (m_readFailure) {
         (void)Messages::showWith(

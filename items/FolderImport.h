@@ -142,6 +142,8 @@ private:
     // After a lost transaction every folder is committed on its own, so a full disk costs one folder.
     bool m_commitEachFolder = false;
     std::optional<Error> m_writeFailure;
+    // The category index, built after the rows of an empty catalog, that could not be written.
+    std::optional<Error> m_indexFailure;
     std::optional<Error> m_readFailure;
     int m_branches = 0;
     bool m_stopped = false;

@@ -387,6 +387,10 @@ private slots:
         const qint64 stored = test::catalogIds(m_session->ConnString()).size();
         QCOMPARE(outcome.items, stored);
         QVERIFY2(stored > 0 && stored < files, qPrintable(QString::number(stored)));
+        // The category index, built after the rows, is there: the lists of the categories need it.
+        QCOMPARE(test::numberFrom(m_session->ConnString(), "SELECT count(*) FROM sqlite_master WHERE "
+                                                           "name = 'FTable_TreeviewNode'"),
+                 1);
         QCOMPARE(outcome.categories, m_session->tree().nodeCount());
         QCOMPARE(m_fakes->messageBox.shown().size(), 2);
         const QString told = m_fakes->messageBox.shown().at(0).text;
@@ -395,6 +399,29 @@ private slots:
                  qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral(" %1 file(s) went in, ").arg(stored)), qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral(" folder(s) were left out, the first of them:\n") + root()),
+                 qPrintable(told));
+        QCOMPARE(m_fakes->messageBox.shown().at(0).style, int(MessageBox::Exclamation));
+        QCOMPARE(m_fakes->messageBox.shown().at(1).text, QStringLiteral("Operation Finished!"));
+    }
+
+    // Into an empty catalog the category index is built after the rows; one the catalog refuses (here a
+    // table holds its name) is said, naming the catalog, and the items stay.
+    void aCategoryIndexThatCannotBeWrittenIsTold()
+    {
+        QVERIFY(test::runSql(m_session->ConnString(), "DROP INDEX FTable_TreeviewNode; "
+                                                      "CREATE TABLE FTable_TreeviewNode (x)"));
+        makeFile(QStringLiteral("a.txt"));
+        makeFile(QStringLiteral("b.txt"));
+        scriptKeys(1);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        m_fakes->messageBox.expect(MessageBox::Ok);
+        const FolderImport::Outcome outcome = FolderImport(*m_ctx, *m_session).importFolder(root(), {});
+        QCOMPARE(outcome.items, 2);
+        QCOMPARE(test::catalogIds(m_session->ConnString()).size(), 2);
+        QCOMPARE(m_fakes->messageBox.shown().size(), 2);
+        const QString told = m_fakes->messageBox.shown().at(0).text;
+        QVERIFY2(told.startsWith(QStringLiteral("The category index could not be written into %1: ")
+                                     .arg(m_session->ConnString())),
                  qPrintable(told));
         QCOMPARE(m_fakes->messageBox.shown().at(0).style, int(MessageBox::Exclamation));
         QCOMPARE(m_fakes->messageBox.shown().at(1).text, QStringLiteral("Operation Finished!"));
