@@ -48,13 +48,21 @@ QString readOnlyUri(const QString& path)
 // The rows of one of the slot's tables into the same table of the catalog, by "SELECT *": the shape check
 // has found the template's columns in the template's order, so the slot's columns by position are its
 // columns by name. Where the slot's table and its indexes have the template's shape, as in every slot the
-// program wrote, SQLite copies the records as they are, with their rowid (which orders a category's list,
-// and is the tree's "i"), and the indexes with them; elsewhere it inserts the rows one by one, in rowid
-// order, each checked against the template's constraints.
+// program wrote, SQLite copies the records as they are, with their rowid (which orders a category's list),
+// and the indexes with them; elsewhere it inserts the rows one by one, in rowid order, each checked against
+// the template's constraints. The tree's rows always go one by one, in the order of "i": its index of keys
+// is built anew from them, never taken from the slot, as the tree's writes find their rows by key.
 QByteArray copyStatement(const schema::TableShape& table)
 {
-    return QByteArray("INSERT INTO main.\"") + table.name + "\" SELECT * FROM " + kSlotSchema + ".\"" +
-           table.name + '"';
+    const QByteArray into = QByteArray("INSERT INTO main.\"") + table.name + '"';
+    const QByteArray from = QByteArray(" FROM ") + kSlotSchema + ".\"" + table.name + '"';
+    if (std::string_view(table.name) != schema::kTables.front().name)
+        return into + " SELECT *" + from;
+    QByteArrayList names;
+    for (const char* column : table.columns)
+        names.append(QByteArray("\"") + column + '"');
+    const QByteArray columns = names.join(", ");
+    return into + " (" + columns + ") SELECT " + columns + from + " ORDER BY \"i\"";
 }
 
 // A row the template's tables refuse (a key or identifier held twice, a rank that is no number), or a

@@ -215,6 +215,15 @@ private slots:
                "PRIMARY KEY, parent TEXT, key TEXT UNIQUE, text TEXT);" +
                    rows
             << false;
+        // Pages that are sound, but the index of the tree's keys is another, empty one: the tree's rows
+        // are what the load goes by, or later writes by key would miss them.
+        QTest::newRow("index of keys that lies")
+            << rows + "CREATE TABLE Extra (k TEXT UNIQUE); CREATE TEMP TABLE r AS SELECT name, rootpage FROM "
+                      "sqlite_master WHERE name IN ('sqlite_autoindex_TreeviewTable_1', "
+                      "'sqlite_autoindex_Extra_1'); PRAGMA writable_schema = ON; UPDATE sqlite_master SET "
+                      "rootpage = (SELECT rootpage FROM r WHERE r.name <> sqlite_master.name) WHERE name IN "
+                      "('sqlite_autoindex_TreeviewTable_1', 'sqlite_autoindex_Extra_1');"
+            << false;
         QTest::newRow("top-level mark as a key")
             << rows + "INSERT INTO TreeviewTable (i, parent, key, text) VALUES (5, '0_', '0_', 'mark'), (6, "
                       "'0_', 'C_', 'c');"
