@@ -223,8 +223,9 @@ Status commitTemporary(const fs::path& temporary, const fs::path& target,
 {
 #ifdef Q_OS_LINUX
     // A rename over a file makes ext4 write the new file out at once (0.2 s for a catalog of 180 MB), a
-    // wait that a file which is never flushed must not pay: its names are swapped instead.
-    if (durability == FileOperations::Durability::Normal && swapInto(temporary, target))
+    // wait that a file which is never flushed must not pay: its names are swapped instead. A user's file
+    // keeps that write: it is what protects the file's old content from a crash.
+    if (durability == FileOperations::Durability::Scratch && swapInto(temporary, target))
         return {};
 #endif
     if (Status renamed = renameInto(temporary, target); !renamed) {

@@ -20,6 +20,11 @@ public:
         // Flush the new content to disk before it takes the target's name: for files that hold the
         // user's catalogs.
         Flushed,
+        // A file the program makes anew when it is lost and that never waits for the disk (the working
+        // catalog): it swaps names with the file it replaces instead of being renamed over it, which would
+        // make the file system write it out at once. Others are renamed over the old file, which some file
+        // systems then write out first, so that a crash leaves the old or the new content under the name.
+        Scratch,
     };
 
     // Copies a file or a folder tree. Every file is written beside its target under a temporary name and
@@ -47,8 +52,8 @@ public:
     // write() gets a new, empty file beside the target, named ".<file>.<random>.partial", and fills it by
     // any means (a copy, VACUUM INTO), returning its failure. Then the file is flushed to disk, takes the old
     // file's permissions and is renamed over the target, and the folder is flushed. Any failure removes the
-    // temporary and leaves the target untouched. Durability::Normal leaves the flushes to the system, for
-    // a file that does not wait for the disk anyway (the working catalog).
+    // temporary and leaves the target untouched. Durability::Normal leaves the flushes to the system;
+    // Durability::Scratch is for a file that does not wait for the disk anyway (the working catalog).
     static Status replaceWith(const QString& target,
                               const std::function<Status(const QString& temporaryPath)>& write,
                               Durability durability = Durability::Flushed);

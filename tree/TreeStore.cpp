@@ -68,7 +68,7 @@ Status TreeStore::LoadData(const QString& fileName)
             rows = std::move(copied).value();
             return {};
         },
-        FileOperations::Durability::Normal);
+        FileOperations::Durability::Scratch);
     if (!replaced) {
         showLoadFailure(replaced.error());
         return replaced;
