@@ -4,6 +4,10 @@
 // order. Every run starts from the category listed anew by the program, unsorted, outside the timed part; the
 // baseline's strings are freed there too. The memory (the rise it leaves, and the rise at its height) and
 // the longest event-loop gap are those of one click.
+//
+// sort-part-selected: the same click on the alias header with every row but the first selected, as after a
+// select all and one Ctrl+click: its time, the rise it leaves and the longest event-loop gap, and whether
+// the same items are selected afterwards.
 #include "BenchHarness.h"
 #include "ClickSorting.h"
 #include "ListedCategory.h"
@@ -18,7 +22,9 @@
 #include "ui/mainwindow/ColumnSorting.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <algorithm>
@@ -132,6 +138,35 @@ int main(int argc, char** argv)
             bench::report((name + "-longest-gap").constData(), probe.longest(), "ms");
             bench::compare(name.constData(), restore, click,
                            [&] { baselineSort(working, column.field, texts); });
+        }
+        {
+            const QByteArray name = "sort-part-selected-" + bench::sizeName(count);
+            ColumnSorting sorting(&view, session, programFolder);
+            bench::ClickSorting::setUp(sorting, &busy, ctx.ProductName);
+            ItemRecords::SelectDatas(ctx, session, bench::ListedCategory::key());
+            session.items().finishListing();
+            paint();
+            ItemListModel& model = session.items();
+            view.selectionModel()->select(
+                QItemSelection(model.index(1, 0), model.index(count - 1, ItemListModel::kColumnCount - 1)),
+                QItemSelectionModel::Select);
+            const QString unselected = model.item(0).FileIndex;
+            paint();
+            bench::EventLoopGapProbe probe;
+            QElapsedTimer timer;
+            bench::memory(name.constData(), [&] {
+                probe.start();
+                timer.start();
+                sorting.columnClick(ItemListModel::AliasColumn);
+                paint();
+                bench::report(name.constData(), double(timer.nsecsElapsed()) / 1e6, "ms");
+                probe.stop();
+            });
+            bench::report((name + "-longest-gap").constData(), probe.longest(), "ms");
+            const QModelIndexList rows = view.selectionModel()->selectedRows();
+            const int firstRow = model.rowOf(unselected);
+            if (rows.size() != count - 1 || view.selectionModel()->isRowSelected(firstRow))
+                std::printf("%s: the selection did not stay on its items\n", name.constData());
         }
         session.items().clear();
         ctx.platform.busy = nullptr;

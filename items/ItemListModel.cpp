@@ -358,8 +358,11 @@ void ItemListModel::removeItemRows(QList<int> rows)
     endResetModel();
 }
 
-bool ItemListModel::sortRows(int column, Qt::SortOrder order, Busy* busy, const QString& title)
+bool ItemListModel::sortRows(int column, Qt::SortOrder order, Busy* busy, const QString& title,
+                             std::vector<int>* newRows)
 {
+    if (newRows != nullptr)
+        newRows->clear();
     finishListing();
     if (column < AliasColumn || column > CommentColumn || m_rows.size() < 2)
         return true;
@@ -392,11 +395,11 @@ bool ItemListModel::sortRows(int column, Qt::SortOrder order, Busy* busy, const 
     }
     if (cancel || !sorted)
         return false;
-    applyOrder(sorted.value());
+    applyOrder(sorted.value(), newRows);
     return true;
 }
 
-void ItemListModel::applyOrder(const std::vector<quint32>& order)
+void ItemListModel::applyOrder(const std::vector<quint32>& order, std::vector<int>* newRows)
 {
     bool moved = false;
     for (std::size_t i = 0; i < order.size() && !moved; ++i)
@@ -419,6 +422,8 @@ void ItemListModel::applyOrder(const std::vector<quint32>& order)
     for (const QModelIndex& index : from)
         to.append(this->index(newRowOf[std::size_t(index.row())], index.column()));
     changePersistentIndexList(from, to);
+    if (newRows != nullptr)
+        *newRows = std::move(newRowOf);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     // The sort's texts and keys, the old order, and what views kept of every row until they lay the list
     // out again on the next turn of the event loop, are freed in many pieces that the allocator would

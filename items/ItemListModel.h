@@ -89,8 +89,10 @@ public:
     // the end: the list stays in this order only until it changes. With `busy`, the texts are read and sorted
     // beside the window's thread, which keeps answering and shows a progress with Cancel when it lasts; a
     // cancel leaves the order as it was and gives false; so does a catalog that cannot be read. The caller
-    // holds the commands then; `title` is the progress's.
-    bool sortRows(int column, Qt::SortOrder order, Busy* busy = nullptr, const QString& title = {});
+    // holds the commands then; `title` is the progress's. With `newRows`, a sort that moved rows gives the
+    // new row of each old one there; it stays empty when no row moved.
+    bool sortRows(int column, Qt::SortOrder order, Busy* busy = nullptr, const QString& title = {},
+                  std::vector<int>* newRows = nullptr);
     // The order of texts in a sorted column: blind to case, as the list has always sorted, and the same on
     // every machine, unlike a locale's collation. Negative, 0 or positive as a is before, with or after b.
     static int compareTexts(QStringView a, QStringView b);
@@ -123,7 +125,7 @@ private:
     static constexpr qint64 heldRow(qsizetype place) { return -1 - qint64(place); }
     static constexpr qsizetype placeOfHeld(qint64 row) { return qsizetype(-1 - row); }
     const ItemRecord* recordAt(int row) const;
-    void applyOrder(const std::vector<quint32>& order);
+    void applyOrder(const std::vector<quint32>& order, std::vector<int>* newRows);
     // Reads the next part of the listing, at most `limit` rows and never more than were counted; false when
     // the catalog could not be read.
     bool readListing(qint64 limit) const;

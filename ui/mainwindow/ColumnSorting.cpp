@@ -6,9 +6,11 @@
 #include "ui/mainwindow/cLVHeaderSortIcons.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTreeView>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace quillnest {
 
@@ -54,14 +56,21 @@ void ColumnSorting::columnClick(int column)
         tag = QString::number(~tag.toInt());
     const int order = std::abs(tag.toInt()) != 0 ? 1 : 0;
     bool sorted = true;
+    std::vector<int> selected = takeSelectedRows();
+    std::vector<int> newRows;
     {
         // Window events run while a long sort works, so nothing may change the rows meanwhile.
         std::optional<LongCommandHold> hold;
         if (m_busy != nullptr)
             hold.emplace(m_session);
         sorted = m_session.items().sortRows(column, order ? Qt::DescendingOrder : Qt::AscendingOrder, m_busy,
-                                            m_busyTitle);
+                                            m_busyTitle, &newRows);
     }
+    if (!newRows.empty()) {
+        for (int& row : selected)
+            row = newRows[std::size_t(row)];
+    }
+    selectRows(selected);
     if (!sorted) {
         tag = tagBefore;
         return;
@@ -70,6 +79,58 @@ void ColumnSorting::columnClick(int column)
     m_sortKey = column;
     if (m_sortIcons)
         (void)m_sortIcons->SetHeaderIcons(m_sortKey, m_sortOrder);
+}
+
+std::vector<int> ColumnSorting::takeSelectedRows()
+{
+    // Through a sort, Qt keeps a selection as one persistent index per selected row, unless it is the
+    // whole list: for a million rows, seconds on the window's thread and tens of MB. A selection of part
+    // of the list is taken as its rows instead, and selected again in the new order.
+    QItemSelectionModel* selection = m_list->selectionModel();
+    std::vector<int> rows;
+    if (selection == nullptr || !selection->hasSelection())
+        return rows;
+    const QItemSelection ranges = selection->selection();
+    const QAbstractItemModel& model = m_session.items();
+    if (ranges.size() == 1 && ranges.first().top() == 0 && ranges.first().left() == 0 &&
+        ranges.first().bottom() == model.rowCount() - 1 && ranges.first().right() == model.columnCount() - 1)
+        return rows;
+    std::vector<bool> taken(std::size_t(model.rowCount()));
+    for (const QItemSelectionRange& range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (!taken[std::size_t(row)]) {
+                taken[std::size_t(row)] = true;
+                rows.push_back(row);
+            }
+        }
+    }
+    selection->select(QItemSelection(), QItemSelectionModel::Clear);
+    return rows;
+}
+
+void ColumnSorting::selectRows(const std::vector<int>& rows)
+{
+    QItemSelectionModel* selection = m_list->selectionModel();
+    if (selection == nullptr || rows.empty())
+        return;
+    // The rows as runs: as few ranges as the new order allows.
+    const QAbstractItemModel& model = m_session.items();
+    std::vector<bool> chosen(std::size_t(model.rowCount()));
+    for (int row : rows)
+        chosen[std::size_t(row)] = true;
+    QItemSelection runs;
+    const int lastColumn = model.columnCount() - 1;
+    for (int row = 0; row < int(chosen.size());) {
+        if (!chosen[std::size_t(row)]) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        while (row < int(chosen.size()) && chosen[std::size_t(row)])
+            ++row;
+        runs.append(QItemSelectionRange(model.index(first, 0), model.index(row - 1, lastColumn)));
+    }
+    selection->select(runs, QItemSelectionModel::Select);
 }
 
 } // namespace quillnest

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class QTreeView;
 
@@ -42,6 +43,10 @@ public:
     cLVHeaderSortIcons* SortIcons() const { return m_sortIcons.get(); }
 
 private:
+    // The selected rows of a selection of part of the list, which is cleared; none for a whole list.
+    std::vector<int> takeSelectedRows();
+    void selectRows(const std::vector<int>& rows);
+
     QTreeView* m_list;
     CatalogSession& m_session;
     std::unique_ptr<cLVHeaderSortIcons> m_sortIcons;
