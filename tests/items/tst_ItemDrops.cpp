@@ -49,6 +49,21 @@ private:
                         .ok());
         }
     }
+    // Many items of the shown category, in one transaction and without files; their identifiers.
+    QStringList insertManyShownItems(int count)
+    {
+        QStringList ids;
+        CatalogDatabase catalog = open();
+        CatalogBatch batch(catalog);
+        for (int n = 1; n <= count; ++n) {
+            const ItemRecord item = ItemRecords::MakeItemRecord(
+                kShown, n, m_fixture->dir.filePath(QStringLiteral("%1.txt").arg(n)), QStringLiteral("t"));
+            if (!ItemRecords::InsertItem(catalog, item).ok())
+                return {};
+            ids.append(item.FileIndex);
+        }
+        return batch.commit().ok() ? ids : QStringList();
+    }
     QString file(const char* name) const
     {
         const QString path = QDir::toNativeSeparators(m_fixture->dir.filePath(QString::fromUtf8(name)));
@@ -153,18 +168,8 @@ private slots:
     // until then; the list shows the rest.
     void aLongMoveCancelledKeepsWhatMoved()
     {
-        QStringList moving;
-        {
-            CatalogDatabase catalog = open();
-            CatalogBatch batch(catalog);
-            for (int n = 1; n <= 2500; ++n) {
-                const ItemRecord item = ItemRecords::MakeItemRecord(
-                    kShown, n, m_fixture->dir.filePath(QStringLiteral("%1.txt").arg(n)), QStringLiteral("t"));
-                QVERIFY(ItemRecords::InsertItem(catalog, item).ok());
-                moving.append(item.FileIndex);
-            }
-            QVERIFY(batch.commit());
-        }
+        const QStringList moving = insertManyShownItems(2500);
+        QCOMPARE(moving.size(), 2500);
         QVERIFY(ItemRecords::SelectDatas(*m_ctx, *m_session, kShown));
         bool heldMeanwhile = true;
         m_fakes->busy.onProcessEvents([&] { heldMeanwhile = heldMeanwhile && m_session->commandsHeld(); });
@@ -182,18 +187,8 @@ private slots:
     // A long move that the catalog refuses on the way closes its progress before it tells so.
     void aLongMoveRefusedClosesItsProgressFirst()
     {
-        QStringList moving;
-        {
-            CatalogDatabase catalog = open();
-            CatalogBatch batch(catalog);
-            for (int n = 1; n <= 2500; ++n) {
-                const ItemRecord item = ItemRecords::MakeItemRecord(
-                    kShown, n, m_fixture->dir.filePath(QStringLiteral("%1.txt").arg(n)), QStringLiteral("t"));
-                QVERIFY(ItemRecords::InsertItem(catalog, item).ok());
-                moving.append(item.FileIndex);
-            }
-            QVERIFY(batch.commit());
-        }
+        const QStringList moving = insertManyShownItems(2500);
+        QCOMPARE(moving.size(), 2500);
         QVERIFY(test::refuseInCatalog(m_session->ConnString(), "UPDATE", "refused",
                                       QStringLiteral("1500#") + kShown));
         QVERIFY(ItemRecords::SelectDatas(*m_ctx, *m_session, kShown));
