@@ -358,8 +358,8 @@ void ItemListModel::removeItemRows(QList<int> rows)
     endResetModel();
 }
 
-bool ItemListModel::sortRows(int column, Qt::SortOrder order, Busy* busy, const QString& title,
-                             std::vector<int>* newRows)
+Result<bool> ItemListModel::sortRows(int column, Qt::SortOrder order, Busy* busy, const QString& title,
+                                     std::vector<int>* newRows)
 {
     if (newRows != nullptr)
         newRows->clear();
@@ -393,8 +393,10 @@ bool ItemListModel::sortRows(int column, Qt::SortOrder order, Busy* busy, const 
         sorted = work.get();
         busy->finish();
     }
-    if (cancel || !sorted)
+    if (cancel)
         return false;
+    if (!sorted)
+        return sorted.error();
     applyOrder(sorted.value(), newRows);
     return true;
 }

@@ -88,11 +88,11 @@ public:
     // order they had. Selections and other persistent indexes stay on their items. Rows appended later go to
     // the end: the list stays in this order only until it changes. With `busy`, the texts are read and sorted
     // beside the window's thread, which keeps answering and shows a progress with Cancel when it lasts; a
-    // cancel leaves the order as it was and gives false; so does a catalog that cannot be read. The caller
+    // cancel leaves the order as it was and gives false, a catalog that cannot be read its error. The caller
     // holds the commands then; `title` is the progress's. With `newRows`, a sort that moved rows gives the
     // new row of each old one there; it stays empty when no row moved.
-    bool sortRows(int column, Qt::SortOrder order, Busy* busy = nullptr, const QString& title = {},
-                  std::vector<int>* newRows = nullptr);
+    Result<bool> sortRows(int column, Qt::SortOrder order, Busy* busy = nullptr, const QString& title = {},
+                          std::vector<int>* newRows = nullptr);
     // The order of texts in a sorted column: blind to case, as the list has always sorted, and the same on
     // every machine, unlike a locale's collation. Negative, 0 or positive as a is before, with or after b.
     static int compareTexts(QStringView a, QStringView b);

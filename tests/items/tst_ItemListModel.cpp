@@ -208,7 +208,7 @@ private slots:
         const QList<ItemRecord> items = unsorted();
         list(model, items);
         QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
-        model.sortRows(column, Qt::SortOrder(order));
+        (void)model.sortRows(column, Qt::SortOrder(order));
         QCOMPARE(identifiers(model).join(QString()), expected);
         // Rows that stay where they are send no layout change, which would make the view lay out again.
         QCOMPARE(layout.size(), expected == QStringLiteral("12345") ? 0 : 1);
@@ -231,7 +231,7 @@ private slots:
                                   QItemSelectionModel::NoUpdate);
         const QPersistentModelIndex kept = model.index(4, ItemListModel::FileNameColumn);
 
-        model.sortRows(ItemListModel::AliasColumn, Qt::AscendingOrder);
+        (void)model.sortRows(ItemListModel::AliasColumn, Qt::AscendingOrder);
 
         QModelIndexList selected = selection.selectedRows();
         std::sort(selected.begin(), selected.end());
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(selection.currentIndex(), model.index(3, ItemListModel::CommentColumn));
         QCOMPARE(kept.row(), 4);
         QCOMPARE(kept.column(), int(ItemListModel::FileNameColumn));
-        model.sortRows(ItemListModel::FileNameColumn, Qt::AscendingOrder);
+        (void)model.sortRows(ItemListModel::FileNameColumn, Qt::AscendingOrder);
         QCOMPARE(kept.row(), 0);
         QCOMPARE(kept.data().toString(), QStringLiteral("a.txt"));
     }
@@ -283,7 +283,7 @@ private slots:
     {
         ItemListModel model;
         list(model, unsorted());
-        model.sortRows(ItemListModel::FileNameColumn, Qt::AscendingOrder);
+        (void)model.sortRows(ItemListModel::FileNameColumn, Qt::AscendingOrder);
         ItemRecord late = unsorted().at(0);
         late.FileIndex = QStringLiteral("6");
         late.Filename = QStringLiteral("0.txt");

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/ColumnSorting.h"
 
 #include "items/ItemListModel.h"
+#include "platform/Result.h"
 #include "startup/CatalogSession.h"
 #include "startup/LongCommandHold.h"
 #include "ui/mainwindow/cLVHeaderSortIcons.h"
@@ -55,7 +56,7 @@ void ColumnSorting::columnClick(int column)
     if (m_sortKey == column)
         tag = QString::number(~tag.toInt());
     const int order = std::abs(tag.toInt()) != 0 ? 1 : 0;
-    bool sorted = true;
+    Result<bool> sorted = true;
     std::vector<int> selected = takeSelectedRows();
     std::vector<int> newRows;
     {
@@ -71,8 +72,10 @@ void ColumnSorting::columnClick(int column)
             row = newRows[std::size_t(row)];
     }
     selectRows(selected);
-    if (!sorted) {
+    if (!sorted || !sorted.value()) {
         tag = tagBefore;
+        if (!sorted)
+            emit sortFailed(sorted.error());
         return;
     }
     m_sortOrder = order;

@@ -11,6 +11,7 @@ namespace quillnest {
 
 class Busy;
 class CatalogSession;
+class Error;
 class cLVHeaderSortIcons;
 
 // A click on a header of the item list sorts the list by that column; a further click on the same header
@@ -41,6 +42,10 @@ public:
     int sortOrder() const { return m_sortOrder; }
     // The header's arrows; null when their images could not be loaded.
     cLVHeaderSortIcons* SortIcons() const { return m_sortIcons.get(); }
+
+signals:
+    // A click that could not sort, as the catalog's texts could not be read; the order and the arrows stay.
+    void sortFailed(const quillnest::Error& error);
 
 private:
     // The selected rows of a selection of part of the list, which is cleared; none for a whole list.

@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,7 @@ namespace quillnest {
 namespace {
 
 const QString kFocusHolderName = QStringLiteral("Press Tab for the categories and items");
+constexpr int kMessageNotSorted = 67;
 
 } // namespace
 
@@ -345,6 +347,14 @@ void MainForm::load()
     setWindowIcon(Icons::windowIcon());
     m_columnSorting = new ColumnSorting(m_list, m_session, m_context.ProgramFolder, this);
     m_columnSorting->setBusy(m_context.platform.busy, m_context.ProductName);
+    connect(m_columnSorting, &ColumnSorting::sortFailed, this, [this](const Error& error) {
+        const QString catalog = m_session.ConnString();
+        (void)Messages::showWith(
+            m_context, kMessageNotSorted,
+            QStringLiteral("The list could not be sorted: %1 could not be read: %2 (%3)."),
+            MessageBox::OkOnly | MessageBox::Exclamation, QDir::toNativeSeparators(catalog),
+            error.descriptionBeside(catalog), QString::number(error.number()));
+    });
     m_itemDragToList = false;
     m_itemDragToTree = false;
     // The window opens with no item selected.

@@ -1,11 +1,13 @@
 #include "FakePlatform.h"
 #include "ListedItems.h"
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 #include "items/ItemListModel.h"
 #include "items/ItemRecords.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "startup/LongCommandHold.h"
+#include "storage/CatalogDatabase.h"
 #include "ui/mainwindow/ColumnSorting.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/mainwindow/SortArrowStyle.h"
@@ -130,6 +132,35 @@ private slots:
             QCOMPARE(sorting().SortIcons()->arrowOrder(), step.sortOrder);
             QCOMPARE(arrowStyle()->arrowSection(), step.column);
         }
+    }
+
+    // The sort reads the catalog's texts; a catalog that cannot be read is said, naming it, and the order,
+    // the tags and the arrows stay.
+    void aSortTheCatalogCannotAnswerIsTold()
+    {
+        const QString catalogPath = m_app.session->ConnString();
+        {
+            CatalogDatabase catalog =
+                CatalogDatabase::open(catalogPath, CatalogDatabase::Durability::Scratch).value();
+            for (const ItemRecord& item : items())
+                QVERIFY(catalog.insertItem(item));
+        }
+        QVERIFY(ItemRecords::SelectDatas(*m_app.context, *m_app.session, QStringLiteral("K1_")));
+        QCOMPARE(shownOrder(), QStringLiteral("1234"));
+        test::writeBytes(catalogPath, "not a catalog");
+        m_app.fakes->messageBox.expect(MessageBox::Ok);
+
+        clickHeader(ItemListModel::AliasColumn);
+
+        QCOMPARE(m_app.fakes->messageBox.shown().size(), 1);
+        const QString told = m_app.fakes->messageBox.last().text;
+        QVERIFY2(told.startsWith(QStringLiteral("The list could not be sorted: %1 could not be read: ")
+                                     .arg(QDir::toNativeSeparators(catalogPath))),
+                 qPrintable(told));
+        QCOMPARE(m_app.fakes->messageBox.last().style, int(MessageBox::Exclamation));
+        QCOMPARE(sorting().sortKey(), 0);
+        QCOMPARE(sorting().tag(ItemListModel::AliasColumn), QString());
+        QCOMPARE(sorting().SortIcons()->arrowColumn(), 0);
     }
 
     void rowsAddedAfterASortGoToTheEnd()
