@@ -177,6 +177,14 @@ inline double memory(const char* name, const std::function<void()>& step)
 }
 
 // Prints a figure that is not a comparison: "<name>: <value> <unit>".
+// A fresh copy of a catalog, writable as the working catalog is: what every run of a command starts from.
+inline void freshCopy(const QString& source, const QString& target)
+{
+    QFile::remove(target);
+    QFile::copy(source, target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 inline void report(const char* name, double value, const char* unit)
 {
     std::printf("%s: %.2f %s\n", name, value, unit);

@@ -42,13 +42,6 @@ public:
     }
 };
 
-void freshCopy(const QString& source, const QString& target)
-{
-    QFile::remove(target);
-    QFile::copy(source, target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-}
-
 // As the working catalog is opened: no flush, the rollback journal in memory.
 void baselineDelete(const QString& catalog, std::vector<std::string>& listed, const std::vector<int>& picked)
 {
@@ -112,7 +105,7 @@ int main(int argc, char** argv)
         std::vector<std::string> listed;
         const auto restore = [&] {
             session.items().clear();
-            freshCopy(filled, working);
+            bench::freshCopy(filled, working);
             ItemRecords::SelectDatas(ctx, session, key);
             // The list as it is a moment after it was shown: all of its rows read.
             session.items().finishListing();

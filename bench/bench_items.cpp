@@ -59,13 +59,6 @@ private:
     QString m_folder;
 };
 
-void freshCopy(const QString& source, const QString& target)
-{
-    QFile::remove(target);
-    QFile::copy(source, target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-}
-
 // The tight import's own work, nothing of the program's code.
 class TightImport
 {
@@ -241,7 +234,7 @@ int main(int argc, char** argv)
 
         const auto restore = [&] {
             session.tree().clear();
-            freshCopy(templateFile, working);
+            bench::freshCopy(templateFile, working);
             (void)session.treeWriter().writePending();
         };
         const auto program = [&] {

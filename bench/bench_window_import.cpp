@@ -63,13 +63,6 @@ public:
     }
 };
 
-void freshCopy(const QString& source, const QString& target)
-{
-    QFile::remove(target);
-    QFile::copy(source, target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-}
-
 // The median wall time of a program run five times after one warm-up; 0 when it does not run.
 double medianOfProcess(const QString& program, const QStringList& arguments)
 {
@@ -153,8 +146,8 @@ int main(int argc, char** argv)
         const auto restore = [&] {
             session.tree().clear();
             coreSession.tree().clear();
-            freshCopy(templateFile, session.ConnString());
-            freshCopy(templateFile, coreCatalog);
+            bench::freshCopy(templateFile, session.ConnString());
+            bench::freshCopy(templateFile, coreCatalog);
             (void)coreSession.treeWriter().writePending();
             QCoreApplication::processEvents();
         };

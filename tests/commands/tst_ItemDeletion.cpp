@@ -71,6 +71,15 @@ private:
     }
 
     // Items 0 to count-1 of the listed category, with their files, and one item of another category.
+    // Rows 0 to count - 1: a selection of the whole of a long list.
+    static QList<int> firstRows(int count)
+    {
+        QList<int> rows;
+        for (int n = 0; n < count; ++n)
+            rows.append(n);
+        return rows;
+    }
+
     void catalogue(int count, bool withFiles)
     {
         m_items.clear();
@@ -358,9 +367,7 @@ private slots:
     void aFailedLaterCommitKeepsTheRowsCommittedBefore()
     {
         catalogue(12000, false);
-        QList<int> selected;
-        for (int n = 0; n < 12000; ++n)
-            selected.append(n);
+        const QList<int> selected = firstRows(12000);
         m_fakes->messageBox.expect(MessageBox::Yes);
         m_fakes->messageBox.expect(MessageBox::No);
         m_fakes->messageBox.expect(MessageBox::Ok);
@@ -449,9 +456,7 @@ private slots:
     void aLongDeleteCancelledKeepsWhatItDeleted()
     {
         catalogue(12000, false);
-        QList<int> selected;
-        for (int n = 0; n < 12000; ++n)
-            selected.append(n);
+        const QList<int> selected = firstRows(12000);
         m_fakes->messageBox.expect(MessageBox::Yes);
         m_fakes->messageBox.expect(MessageBox::No);
         bool heldMeanwhile = true;
