@@ -1,6 +1,7 @@
 # quillnest_core: the logic and the models, QtCore only. Files are picked up by folder, so a new class
 # needs no edit here. platform/qt/ holds the widget side of the desktop seams and belongs to the UI library.
-set(QUILLNEST_CORE_DIRS startup storage settings fileinfo items tree commands localisation platform)
+set(QUILLNEST_CORE_DIRS startup storage settings fileinfo items tree commands localisation platform search
+    exchange cli)
 
 set(quillnest_core_sources)
 foreach(dir IN LISTS QUILLNEST_CORE_DIRS)
