@@ -6,6 +6,12 @@ CatalogSession::CatalogSession(QObject* parent)
     : QObject(parent)
 {}
 
+void CatalogSession::setConnString(const QString& path)
+{
+    m_connString = path;
+    m_search.watch(path);
+}
+
 void CatalogSession::showNoCategory()
 {
     m_items.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "items/ItemListModel.h"
+#include "search/SearchIndex.h"
 #include "startup/StatusPanels.h"
 #include "tree/CategoryKeys.h"
 #include "tree/CategoryTreeModel.h"
@@ -40,7 +41,10 @@ public:
 
     // The working catalog's path; every command opens this file.
     QString ConnString() const { return m_connString; }
-    void setConnString(const QString& path) { m_connString = path; }
+    void setConnString(const QString& path);
+
+    // The search over every item of the working catalog, which follows its changes.
+    SearchIndex& search() { return m_search; }
 
     // True only right after the catalog was saved into a slot; the close offers to save while it is false.
     bool DataSaved() const { return m_dataSaved; }
@@ -76,6 +80,7 @@ private:
     bool m_dataSaved = false;
     bool m_listIsActive = false;
     int m_holds = 0;
+    SearchIndex m_search{m_tree};
     // Last: it watches the tree and the holds from the moment it is built.
     WorkingTreeWriter m_treeWriter{*this};
 };

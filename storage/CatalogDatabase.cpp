@@ -1,6 +1,7 @@
 #include "storage/CatalogDatabase.h"
 
 #include "platform/FileOperations.h"
+#include "storage/CatalogChangeLog.h"
 #include "storage/CatalogShape.h"
 #include "storage/SlotPageCheck.h"
 #include "storage/TreeRowRule.h"
@@ -181,11 +182,28 @@ const char* CatalogDatabase::sqlOf(Operation operation)
         {ItemsBetweenRows,
          "SELECT rowid, TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
          "FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
+        {SearchTextsBetweenRows, "SELECT rowid, TreeviewNode, DefineName, Filename, LocalFile, Comment "
+                                 "FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
+        {HighestItemRow, "SELECT coalesce(max(rowid), -1) FROM FTable"},
     }};
     static_assert(listsEveryOperationInOrder(kStatements),
                   "the statement table lists each operation once, in the order of the enum");
     return kStatements[operation].sql;
 }
+
+struct CatalogDatabase::ChangeReport
+{
+    std::shared_ptr<CatalogChangeLog> log;
+    std::vector<qint64> rows;
+
+    void flush()
+    {
+        if (!rows.empty()) {
+            log->add(rows);
+            rows.clear();
+        }
+    }
+};
 
 CatalogDatabase::CatalogDatabase(SqliteConnection connection)
     : m_connection(std::move(connection))
@@ -202,6 +220,14 @@ CatalogDatabase::~CatalogDatabase()
         (void)m_connection.execute("COMMIT");
     // Statements go before the connection they belong to.
     m_statements.reset();
+    if (m_changes && m_connection.isOpen()) {
+        sqlite3* db = m_connection.handle();
+        sqlite3_update_hook(db, nullptr, nullptr);
+        sqlite3_commit_hook(db, nullptr, nullptr);
+        sqlite3_rollback_hook(db, nullptr, nullptr);
+    }
+    if (m_changes)
+        m_changes->flush();
 }
 
 Status CatalogDatabase::checkIsCatalog(const QString& path)
@@ -312,7 +338,37 @@ Result<CatalogDatabase> CatalogDatabase::open(const QString& path, Durability du
         durability == Durability::Scratch ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL";
     if (Status set = connection.value().execute(sync); !set)
         return set.error();
-    return CatalogDatabase(std::move(connection).value());
+    CatalogDatabase catalog(std::move(connection).value());
+    catalog.reportChanges(path);
+    return catalog;
+}
+
+void CatalogDatabase::reportChanges(const QString& path)
+{
+    std::shared_ptr<CatalogChangeLog> log = CatalogChangeLog::of(path);
+    if (!log)
+        return;
+    m_changes = std::make_unique<ChangeReport>();
+    m_changes->log = std::move(log);
+    sqlite3* db = m_connection.handle();
+    sqlite3_update_hook(
+        db,
+        [](void* report, int, const char*, const char* table, sqlite3_int64 row) {
+            if (sqlite3_stricmp(table, "FTable") == 0)
+                static_cast<ChangeReport*>(report)->rows.push_back(row);
+        },
+        m_changes.get());
+    // Handed on as each transaction ends, so that a long batch costs no lock per row; a row of a
+    // transaction rolled back is only read again for nothing.
+    sqlite3_commit_hook(
+        db,
+        [](void* report) {
+            static_cast<ChangeReport*>(report)->flush();
+            return 0;
+        },
+        m_changes.get());
+    sqlite3_rollback_hook(
+        db, [](void* report) { static_cast<ChangeReport*>(report)->flush(); }, m_changes.get());
 }
 
 void CatalogDatabase::enterBatch()
@@ -501,7 +557,11 @@ Status CatalogDatabase::clearBackup()
 
 Status CatalogDatabase::clearItems()
 {
-    return runWith(ClearItems, {});
+    // An emptied table tells no rows: SQLite drops its pages whole.
+    Status cleared = runWith(ClearItems, {});
+    if (m_changes)
+        m_changes->log->addCleared();
+    return cleared;
 }
 
 Result<QList<ItemRecord>> CatalogDatabase::itemsOfCategory(const QString& categoryKey)
@@ -779,6 +839,47 @@ void CatalogDatabase::setProgressHandler(int steps, std::function<bool()> handle
         m_connection.handle(), steps,
         [](void* registered) { return (*static_cast<std::function<bool()>*>(registered))() ? 1 : 0; },
         m_progress.get());
+}
+
+} // namespace quillnest
+
+namespace quillnest {
+
+Status CatalogDatabase::readSearchTexts(
+    qint64 first, qint64 last,
+    const std::function<bool(qint64 row, const std::array<QByteArrayView, 5>&)>& take)
+{
+    Result<SqliteStatement*> query = statement(SearchTextsBetweenRows);
+    if (!query)
+        return query.error();
+    SqliteStatement& rows = *query.value();
+    const auto done = qScopeGuard([&rows] { rows.reset(); });
+    if (Status bound = rows.bind(1, first); !bound)
+        return bound;
+    if (Status bound = rows.bind(2, last); !bound)
+        return bound;
+    for (;;) {
+        Result<bool> row = rows.step();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            return {};
+        if (!take(rows.integer(0), {rows.utf8(1), rows.utf8(2), rows.utf8(3), rows.utf8(4), rows.utf8(5)}))
+            return {};
+    }
+}
+
+Result<qint64> CatalogDatabase::highestItemRow()
+{
+    Result<SqliteStatement*> query = statement(HighestItemRow);
+    if (!query)
+        return query.error();
+    SqliteStatement& rows = *query.value();
+    const auto done = qScopeGuard([&rows] { rows.reset(); });
+    Result<bool> row = rows.step();
+    if (!row)
+        return row.error();
+    return row.value() ? rows.integer(0) : qint64(-1);
 }
 
 } // namespace quillnest

@@ -163,6 +163,14 @@ public:
     // interrupts the statement. An empty handler removes it.
     void setProgressHandler(int steps, std::function<bool()> handler);
 
+    // What the search looks through, for each item from rowid `first` to `last` in rowid order: its
+    // rowid and its category key, alias, file name, full path and comment as UTF-8, valid only during the
+    // call. `take` returns false to stop the read, which then ends without an error.
+    Status readSearchTexts(qint64 first, qint64 last,
+                           const std::function<bool(qint64 row, const std::array<QByteArrayView, 5>&)>& take);
+    // The highest rowid of FTable; -1 when it is empty.
+    Result<qint64> highestItemRow();
+
 private:
     friend class CatalogBatch;
     friend struct test::CatalogDatabaseTestAccess;
@@ -200,6 +208,8 @@ private:
         InsertTimesOfCategory,
         CommentsOfCategory,
         ItemsBetweenRows,
+        SearchTextsBetweenRows,
+        HighestItemRow,
         OperationCount
     };
 
@@ -228,6 +238,10 @@ private:
     std::optional<Error> m_lostBy;
     // On the heap: SQLite holds its address, which a move of this object must not change.
     std::unique_ptr<std::function<bool()>> m_progress;
+    // The rows this connection changed, for the change log of a watched file; on the heap for SQLite too.
+    struct ChangeReport;
+    std::unique_ptr<ChangeReport> m_changes;
+    void reportChanges(const QString& path);
 };
 
 } // namespace quillnest

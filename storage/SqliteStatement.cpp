@@ -93,6 +93,12 @@ QString SqliteStatement::text(int column) const
     return data ? QString::fromUtf8(data, size) : QStringLiteral("");
 }
 
+QByteArrayView SqliteStatement::utf8(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return data ? QByteArrayView(data, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
+}
+
 bool SqliteStatement::holdsText(int column, const QString& text) const
 {
     if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)

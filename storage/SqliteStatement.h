@@ -42,6 +42,8 @@ public:
     // that is no UTF-8, reads as a QString that would not write it back.
     bool holdsText(int column, const QString& text) const;
     qint64 integer(int column) const;
+    // The column's text as its bytes, valid until the next step or reset.
+    QByteArrayView utf8(int column) const;
 
 private:
     sqlite3* m_db = nullptr;

@@ -73,6 +73,7 @@ Status TreeStore::LoadData(const QString& fileName)
         showLoadFailure(replaced.error());
         return replaced;
     }
+    m_session.search().catalogReplaced();
     clearScreen();
     // copySlot applied the rule loadRows applies, so the whole tree comes in. Were the rows ever refused
     // here, the cleared tree stays, and the writer, not in step, makes the catalog's tree rows match it:
@@ -107,6 +108,7 @@ Status TreeStore::loadNeverSaved(const QString& slot)
                 MessageBox::OkOnly + MessageBox::Exclamation, QStringLiteral("LoadData_Error"));
         return done;
     }
+    m_session.search().catalogReplaced();
     clearScreen();
     m_session.treeWriter().markInStep();
     return {};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/Result.h"
+#include "search/SearchTable.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace quillnest {
+
+class CatalogChangeLog;
+class CategoryTreeModel;
+class SearchQuery;
+
+// The search over the whole working catalog, held in memory and never written to a catalog file: every
+// item's texts in a SearchTable, and each category's path once, from the tree.
+//
+// It follows the catalog as it changes. Every connection the program opens on the watched file reports
+// the FTable rows it changes (CatalogChangeLog), and a refresh reads just those rows again; the whole table
+// is read only when the file was put in place anew (a load) or never read. Category paths follow the tree's
+// changes. A refresh runs before each search, so a search always sees the catalog as it is.
+class SearchIndex : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SearchIndex(const CategoryTreeModel& tree, QObject* parent = nullptr);
+    ~SearchIndex() override;
+
+    // Follows the catalog file at `path` from now on; its rows are read whole on the next refresh.
+    void watch(const QString& path);
+    // The watched file was put in place anew: every row is read again on the next refresh.
+    void catalogReplaced();
+
+    // Brings the index in step with the catalog. `step`, when given, hears how many rows were read so
+    // far every few thousand rows and ends the refresh early with a false answer; the rows left are read
+    // on the next refresh. A catalog that cannot be read gives its error, and its rows are read again the
+    // next time.
+    Status refresh(const std::function<bool(qint64 rowsRead)>& step = {});
+    // Whether a refresh has something to read.
+    bool isCurrent() const;
+
+    // The rowids of the items that match, in rowid order, after a refresh.
+    Result<std::vector<qint64>> find(const SearchQuery& query);
+
+    const SearchTable& table() const { return m_table; }
+    // The category path shown with a result: the names joined by "\", as the status bar shows them.
+    QString categoryPathOf(const QString& categoryKey) const;
+
+signals:
+    // The index changed: results shown may be out of date.
+    void changed();
+
+private:
+    static constexpr qint64 kStepRows = 4096;
+    // Rows changed closer than this are read in one range.
+    static constexpr qint64 kRunGap = 64;
+
+    Status readAll(const std::function<bool(qint64)>& step);
+    Status readRows(std::vector<qint64> rows, const std::function<bool(qint64)>& step);
+    void updateCategoryPaths();
+
+    const CategoryTreeModel& m_tree;
+    QString m_path;
+    std::shared_ptr<CatalogChangeLog> m_log;
+    SearchTable m_table;
+    // Rows still to read from an earlier refresh that stopped or failed.
+    std::vector<qint64> m_pending;
+    bool m_readAll = true;
+    // Where a read of the whole table goes on that a step stopped; kFromStart for a read from the start.
+    static constexpr qint64 kFromStart = std::numeric_limits<qint64>::min();
+    qint64 m_readFrom = kFromStart;
+    // The categories whose path is known: all of them unless the tree changed.
+    qsizetype m_categoriesKnown = 0;
+};
+
+} // namespace quillnest
