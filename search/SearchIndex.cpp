@@ -5,6 +5,8 @@
 #include "storage/CatalogDatabase.h"
 #include "tree/CategoryTreeModel.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -14,6 +16,8 @@ SearchIndex::SearchIndex(const CategoryTreeModel& tree, QObject* parent)
     : QObject(parent)
     , m_tree(tree)
 {
+    m_building.setInterval(0);
+    connect(&m_building, &QTimer::timeout, this, &SearchIndex::readPart);
     // Any change of names or places may change a category's path; new categories are found by their count.
     const auto forgetPaths = [this] {
         m_categoriesKnown = 0;
@@ -30,6 +34,7 @@ SearchIndex::~SearchIndex() = default;
 
 void SearchIndex::watch(const QString& path)
 {
+    m_building.stop();
     m_path = path;
     m_log = path.isEmpty() ? nullptr : CatalogChangeLog::watch(path);
     catalogReplaced();
@@ -42,6 +47,63 @@ void SearchIndex::catalogReplaced()
     m_pending.clear();
     if (m_log)
         (void)m_log->take();
+    // The new catalog is read in parts as soon as the command that put it in place is over, so that the
+    // first search finds it ready.
+    QTimer::singleShot(0, this, [this] {
+        if (m_readAll && !isBuilding())
+            (void)prepare();
+    });
+}
+
+void SearchIndex::takeChanges()
+{
+    if (!m_log)
+        return;
+    CatalogChangeLog::Changes changes = m_log->take();
+    if (changes.everything)
+        m_readAll = true;
+    m_pending.insert(m_pending.end(), changes.rows.begin(), changes.rows.end());
+}
+
+bool SearchIndex::prepare()
+{
+    if (m_path.isEmpty())
+        return true;
+    if (isBuilding())
+        return false;
+    takeChanges();
+    if (!m_readAll && m_pending.size() <= kRowsReadAside)
+        return true;
+    if (!m_readAll) {
+        // So many rows are read faster with the whole table than range by range.
+        m_pending.clear();
+        m_readAll = true;
+        m_readFrom = kFromStart;
+    }
+    m_buildFailure.reset();
+    m_building.start();
+    return false;
+}
+
+void SearchIndex::readPart()
+{
+    QElapsedTimer clock;
+    clock.start();
+    takeChanges();
+    if (m_readAll && m_readFrom == kFromStart)
+        m_pending.clear();
+    const Status read = readAll([&clock](qint64) { return clock.nsecsElapsed() < kPartNanoseconds; });
+    if (!read) {
+        m_building.stop();
+        m_buildFailure = read.error();
+        emit changed();
+        return;
+    }
+    if (m_readAll)
+        return;
+    m_building.stop();
+    updateCategoryPaths();
+    emit changed();
 }
 
 bool SearchIndex::isCurrent() const
@@ -54,12 +116,9 @@ Status SearchIndex::refresh(const std::function<bool(qint64)>& step)
 {
     if (m_path.isEmpty())
         return {};
-    if (m_log) {
-        CatalogChangeLog::Changes changes = m_log->take();
-        if (changes.everything)
-            m_readAll = true;
-        m_pending.insert(m_pending.end(), changes.rows.begin(), changes.rows.end());
-    }
+    m_building.stop();
+    m_buildFailure.reset();
+    takeChanges();
     Status read;
     bool changedRows = false;
     if (m_readAll) {

@@ -5,9 +5,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillnest {
@@ -35,10 +37,20 @@ public:
     // The watched file was put in place anew: every row is read again on the next refresh.
     void catalogReplaced();
 
-    // Brings the index in step with the catalog. `step`, when given, hears how many rows were read so
-    // far every few thousand rows and ends the refresh early with a false answer; the rows left are read
-    // on the next refresh. A catalog that cannot be read gives its error, and its rows are read again the
-    // next time.
+    // Whether a search can be answered now, without reading much of the catalog first. When the whole
+    // table must be read (after a load, or a change of many rows such as an import), that read goes on in
+    // parts on the next turns of the event loop, so the window keeps answering, and this says false until
+    // it is done; changed() then tells. The parts run on the window's thread, as every other use of the
+    // catalog does, so no command's commit ever finds the file busy because of them.
+    bool prepare();
+    bool isBuilding() const { return m_building.isActive(); }
+    // The failure of the last read in parts; none once a read succeeded.
+    const std::optional<Error>& buildFailure() const { return m_buildFailure; }
+
+    // Brings the index in step with the catalog, a read in parts finished first. `step`, when given, hears
+    // how many rows were read so far every few thousand rows and ends the refresh early with a false answer;
+    // the rows left are read on the next refresh. A catalog that cannot be read gives its error, and its rows
+    // are read again the next time.
     Status refresh(const std::function<bool(qint64 rowsRead)>& step = {});
     // Whether a refresh has something to read.
     bool isCurrent() const;
@@ -59,6 +71,14 @@ private:
     // Rows changed closer than this are read in one range.
     static constexpr qint64 kRunGap = 64;
 
+    // More changed rows than this are read with the whole table, beside the window's thread.
+    static constexpr std::size_t kRowsReadAside = 20000;
+
+    // How long one part of a read in parts may take.
+    static constexpr qint64 kPartNanoseconds = 20'000'000;
+
+    void takeChanges();
+    void readPart();
     Status readAll(const std::function<bool(qint64)>& step);
     Status readRows(std::vector<qint64> rows, const std::function<bool(qint64)>& step);
     void updateCategoryPaths();
@@ -75,6 +95,9 @@ private:
     qint64 m_readFrom = kFromStart;
     // The categories whose path is known: all of them unless the tree changed.
     qsizetype m_categoriesKnown = 0;
+
+    QTimer m_building;
+    std::optional<Error> m_buildFailure;
 };
 
 } // namespace quillnest

@@ -4,6 +4,7 @@
 #include "search/SearchQuery.h"
 #include "storage/CatalogBatch.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace quillnest;
@@ -39,6 +40,7 @@ private slots:
     void followsTheTree();
     void readsAgainAFileReplaced();
     void stoppedRefreshGoesOn();
+    void manyChangesAreReadInParts();
 
 private:
     QStringList aliasesFound(const QString& typed);
@@ -208,6 +210,31 @@ void tst_SearchIndex::stoppedRefreshGoesOn()
     QCOMPARE(aliasesFound(QStringLiteral("bulk")).size(), 10000);
     QCOMPARE(aliasesFound(QStringLiteral("meanwhile")), QStringList{u"Changed meanwhile"_s});
     QVERIFY(index.isCurrent());
+}
+
+void tst_SearchIndex::manyChangesAreReadInParts()
+{
+    SearchIndex& index = m_fixture->session.search();
+    QVERIFY(!index.prepare());
+    QSignalSpy changed(&index, &SearchIndex::changed);
+    QVERIFY(changed.wait());
+    QVERIFY2(!index.buildFailure(),
+             qPrintable(index.buildFailure() ? index.buildFailure()->description() : QString()));
+    QVERIFY(index.prepare());
+    {
+        CatalogDatabase catalog = m_fixture->open();
+        CatalogBatch batch(catalog);
+        for (int n = 0; n < 30000; ++n)
+            QVERIFY(catalog.insertItem(
+                item("k3", QByteArray::number(100 + n).append("#k3").constData(), "Bulk", "/bulk/file")));
+    }
+    // An import's worth of rows: read with the whole table, in parts while the window goes on.
+    QVERIFY(!index.prepare());
+    QVERIFY(index.isBuilding());
+    QVERIFY(changed.wait());
+    QVERIFY(index.prepare());
+    QCOMPARE(aliasesFound(QStringLiteral("bulk")).size(), 30000);
+    QCOMPARE(aliasesFound(QStringLiteral("legal\\old")), QStringList{u"Lease"_s});
 }
 
 QTEST_GUILESS_MAIN(tst_SearchIndex)
