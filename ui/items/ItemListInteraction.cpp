@@ -20,6 +20,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -77,6 +78,18 @@ QString ItemListInteraction::fileIndexOf(const QModelIndex& row) const
 QString ItemListInteraction::localFileOf(const QModelIndex& row) const
 {
     return row.isValid() ? row.siblingAtColumn(ItemListModel::LocalFileColumn).data().toString() : QString();
+}
+
+void ItemListInteraction::showRow(int row)
+{
+    const QModelIndex index = m_list->model()->index(row, ItemListModel::AliasColumn);
+    if (!index.isValid())
+        return;
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    m_list->scrollTo(index);
+    m_list->setFocus(Qt::OtherFocusReason);
+    rowClicked(index);
 }
 
 void ItemListInteraction::rowClicked(const QModelIndex& row)

@@ -40,6 +40,9 @@ public:
     // The row the list's commands act on: the current row when it is selected, else the first selected.
     QModelIndex selectedRow() const;
     static QModelIndex selectedRow(const QAbstractItemView* list);
+    // Selects the row alone, scrolled into view with the list focused, as a click on it would: the item
+    // commands then act on it.
+    void showRow(int row);
 
     // The drag's own format: the identifiers of the dragged rows, so a drop on a category moves their items.
     static QString itemsMimeType() { return QStringLiteral("application/x-quillnest-items"); }

@@ -29,6 +29,7 @@
 #include "ui/mainwindow/MainMenuTable.h"
 #include "ui/mainwindow/MainMenus.h"
 #include "ui/mainwindow/SplitterBar.h"
+#include "ui/search/SearchBox.h"
 #include "ui/tree/CategoryDelegate.h"
 #include "ui/tree/CategoryTreeInteraction.h"
 #include "ui/tree/EmptyTreeHint.h"
@@ -72,6 +73,8 @@ MainForm::MainForm(AppContext& context, CatalogSession& session, QWidget* parent
     buildStatusBar();
     m_categoryInteraction = new CategoryTreeInteraction(m_context, m_session, *this, m_tree);
     m_itemInteraction = new ItemListInteraction(m_context, m_session, *this, m_list);
+    m_searchBox =
+        new SearchBox(m_context, m_session, *this, *m_categoryInteraction, *m_itemInteraction, menuBar());
     connectMenus();
 
     const double factor = twipsToPixels();
@@ -388,6 +391,7 @@ void MainForm::readLanguage()
     m_focusHolder->setAccessibleName(focusName.isEmpty() ? kFocusHolderName : focusName);
     m_session.panels().setWords(text(kStatusCategoryKey), text(kStatusObjectsKey));
     m_emptyTreeHint->translated();
+    m_searchBox->translate();
 }
 
 void MainForm::GetIconsFromLibrary(const QString& libraryPath)

@@ -26,6 +26,7 @@ class ColumnSorting;
 class CTooltip;
 class EmptyTreeHint;
 class ItemListInteraction;
+class SearchBox;
 class MainMenus;
 class SplitterBar;
 class cMagneticWnd;
@@ -47,6 +48,8 @@ public:
     CategoryTreeInteraction& categoryInteraction() const { return *m_categoryInteraction; }
     CategoryDelegate& categoryDelegate() const { return *m_categoryDelegate; }
     ItemListInteraction& itemInteraction() const { return *m_itemInteraction; }
+    // The search over the whole catalog: its field in the toolbar and its results window.
+    SearchBox& searchBox() const { return *m_searchBox; }
     // Writes the list's column widths and the two check marks into the settings file, as the close and
     // every save do first.
     void writeListState();
@@ -125,6 +128,7 @@ private:
     CategoryDelegate* m_categoryDelegate = nullptr;
     CategoryTreeInteraction* m_categoryInteraction = nullptr;
     ItemListInteraction* m_itemInteraction = nullptr;
+    SearchBox* m_searchBox = nullptr;
     QTreeView* m_list = nullptr;
     ColumnSorting* m_columnSorting = nullptr;
     SplitterBar* m_splitter = nullptr;

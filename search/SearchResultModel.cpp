@@ -1,0 +1,173 @@
+#include "search/SearchResultModel.h"
+
+#include "search/SearchIndex.h"
+#include "search/SearchQuery.h"
+#include "startup/CatalogSession.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace quillnest {
+
+SearchResultModel::SearchResultModel(CatalogSession& session, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_session(session)
+    , m_captions{QStringLiteral("Alias"), QStringLiteral("Category"), QStringLiteral("Full path"),
+                 QStringLiteral("Insert time")}
+{
+    // A change of the catalog, or the index ready at last: the same search again. Not while this model's
+    // own search brings the index up to date.
+    connect(&session.search(), &SearchIndex::changed, this, [this] {
+        if (!m_running && !m_typed.trimmed().isEmpty())
+            run();
+    });
+}
+
+void SearchResultModel::search(const QString& typed)
+{
+    m_typed = typed;
+    run();
+}
+
+void SearchResultModel::run()
+{
+    const SearchQuery query(m_typed);
+    SearchIndex& index = m_session.search();
+    m_failure.reset();
+    std::vector<qint64> found;
+    if (query.isEmpty()) {
+        m_waiting = false;
+    } else if (!index.prepare()) {
+        m_waiting = true;
+        emit searched();
+        return;
+    } else {
+        m_waiting = false;
+        m_running = true;
+        Result<std::vector<qint64>> matches = index.find(query);
+        m_running = false;
+        if (matches)
+            found = std::move(matches).value();
+        else
+            m_failure = matches.error();
+    }
+    beginResetModel();
+    m_rows = std::move(found);
+    // The file may have been put in place anew since the last search (a load).
+    m_cache.close();
+    if (!m_rows.empty())
+        (void)m_cache.open(m_session.ConnString());
+    applySort();
+    endResetModel();
+    emit searched();
+}
+
+void SearchResultModel::setCaptions(const QStringList& captions)
+{
+    for (int c = 0; c < kColumnCount && c < captions.size(); ++c)
+        m_captions[c] = captions.at(c);
+    emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+int SearchResultModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SearchResultModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant SearchResultModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != FileIndexRole &&
+        role != CategoryKeyRole)
+        return {};
+    const ItemRecord* record = m_cache.find(index.row(), m_rows);
+    if (record == nullptr)
+        return {};
+    switch (role) {
+    case FileIndexRole:
+        return record->FileIndex;
+    case CategoryKeyRole:
+        return record->TreeviewNode;
+    default:
+        break;
+    }
+    switch (index.column()) {
+    case AliasColumn:
+        return record->DefineName;
+    case CategoryColumn:
+        return m_session.search().categoryPathOf(record->TreeviewNode);
+    case LocalFileColumn:
+        return record->LocalFile;
+    case InsertTimeColumn:
+        return record->InsertTime;
+    default:
+        return {};
+    }
+}
+
+QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumnCount)
+        return m_captions[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void SearchResultModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= kColumnCount)
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    beginResetModel();
+    applySort();
+    endResetModel();
+}
+
+void SearchResultModel::applySort()
+{
+    m_cache.forget();
+    if (m_sortColumn < 0 || m_rows.size() < 2)
+        return;
+    // The index keeps the folded texts of three columns; the insert time is read from the catalog.
+    std::vector<QByteArray> keys(m_rows.size());
+    const SearchTable& table = m_session.search().table();
+    if (m_sortColumn == InsertTimeColumn) {
+        CatalogDatabase* catalog = m_cache.catalog();
+        constexpr std::size_t kChunk = 4096;
+        for (std::size_t first = 0; catalog != nullptr && first < m_rows.size(); first += kChunk) {
+            const std::vector<qint64> chunk(m_rows.begin() + std::ptrdiff_t(first),
+                                            m_rows.begin() +
+                                                std::ptrdiff_t(std::min(first + kChunk, m_rows.size())));
+            Result<QList<ItemRecord>> records = catalog->itemsAtRows(chunk);
+            if (!records)
+                break;
+            for (qsizetype n = 0; n < records.value().size(); ++n)
+                keys[first + std::size_t(n)] = records.value().at(n).InsertTime.toUtf8();
+        }
+    } else {
+        for (std::size_t n = 0; n < m_rows.size(); ++n) {
+            const qint64 row = m_rows[n];
+            keys[n] = m_sortColumn == AliasColumn      ? table.foldedAlias(row)
+                      : m_sortColumn == CategoryColumn ? table.foldedCategoryPath(row)
+                                                       : table.foldedPath(row);
+        }
+    }
+    std::vector<std::size_t> order(m_rows.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return descending ? keys[b] < keys[a] : keys[a] < keys[b];
+    });
+    std::vector<qint64> sorted(m_rows.size());
+    for (std::size_t n = 0; n < order.size(); ++n)
+        sorted[n] = m_rows[order[n]];
+    m_rows = std::move(sorted);
+}
+
+} // namespace quillnest

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "items/ItemRowCache.h"
+#include "platform/Result.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace quillnest {
+
+class CatalogSession;
+
+// The items of the whole catalog that match what was typed into the search: one rowid per row, the texts
+// read on demand as the item list reads them, a few pages at a time. Columns: alias, category path (the
+// names joined by "\"), full path, insert time. A row names its item and its category by the two roles, so
+// the window can show it in its category.
+//
+// The results follow the catalog: when the index hears of a change, the search runs again.
+class SearchResultModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column
+    {
+        AliasColumn = 0,
+        CategoryColumn,
+        LocalFileColumn,
+        InsertTimeColumn
+    };
+    static constexpr int kColumnCount = 4;
+    enum Role
+    {
+        FileIndexRole = Qt::UserRole + 1,
+        CategoryKeyRole,
+    };
+
+    explicit SearchResultModel(CatalogSession& session, QObject* parent = nullptr);
+
+    // Searches the catalog for the text; blank text shows no results. While the index reads the catalog
+    // first, the results wait (isWaiting) and come as soon as it is done.
+    void search(const QString& typed);
+    const QString& typed() const { return m_typed; }
+    bool isWaiting() const { return m_waiting; }
+    // The last search's failure to read the catalog, if it had one.
+    const std::optional<Error>& failure() const { return m_failure; }
+    qsizetype count() const { return qsizetype(m_rows.size()); }
+    qint64 rowidAt(int row) const { return m_rows[std::size_t(row)]; }
+
+    void setCaptions(const QStringList& captions);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Blind to case, rows of equal text in the order they had.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    // The results changed, or the search now waits, or it failed.
+    void searched();
+
+private:
+    void run();
+    void applySort();
+
+    CatalogSession& m_session;
+    std::vector<qint64> m_rows;
+    mutable ItemRowCache m_cache;
+    QString m_typed;
+    QString m_captions[kColumnCount];
+    bool m_waiting = false;
+    bool m_running = false;
+    std::optional<Error> m_failure;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+} // namespace quillnest

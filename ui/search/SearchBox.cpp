@@ -1,0 +1,152 @@
+#include "ui/search/SearchBox.h"
+
+#include "items/ItemListModel.h"
+#include "localisation/LanguageFiles.h"
+#include "search/SearchResultModel.h"
+#include "startup/AppContext.h"
+#include "startup/CatalogSession.h"
+#include "ui/common/MainWindowServices.h"
+#include "ui/common/WindowHelpers.h"
+#include "ui/items/ItemListInteraction.h"
+#include "ui/search/SearchResultsWindow.h"
+#include "ui/tree/CategoryTreeInteraction.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTreeView>
+
+namespace quillnest {
+
+SearchBox::SearchBox(AppContext& context, CatalogSession& session, MainWindowServices& window,
+                     CategoryTreeInteraction& categories, ItemListInteraction& list, QMenuBar* menuBar)
+    : QObject(menuBar)
+    , m_context(context)
+    , m_session(session)
+    , m_window(window)
+    , m_categories(categories)
+    , m_list(list)
+{
+    // The field sits at the right end of the menu bar, which never folds it away as the toolbar folds
+    // the buttons a narrow window has no room for.
+    m_field = new QLineEdit(menuBar);
+    m_field->setObjectName(QStringLiteral("SearchField"));
+    m_field->setMinimumWidth(220);
+    menuBar->setCornerWidget(m_field, Qt::TopRightCorner);
+    m_field->installEventFilter(this);
+    connect(m_field, &QLineEdit::textChanged, this, &SearchBox::typed);
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        // Enter in the field takes the first result, as a double click on it would.
+        const QModelIndex first = m_results->model().index(0, SearchResultModel::AliasColumn);
+        if (first.isValid())
+            showResult(first);
+    });
+
+    auto* focus = new QAction(window.mainWidget());
+    focus->setObjectName(QStringLiteral("SearchFocus"));
+    focus->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    focus->setShortcutContext(Qt::WindowShortcut);
+    window.mainWidget()->addAction(focus);
+    connect(focus, &QAction::triggered, this, [this] {
+        if (!m_field->isEnabled())
+            return;
+        m_field->setFocus(Qt::ShortcutFocusReason);
+        m_field->selectAll();
+    });
+
+    m_results = new SearchResultsWindow(context, session, window.mainWidget());
+    connect(m_results, &SearchResultsWindow::showRequested, this, &SearchBox::showResult);
+    connect(m_results, &SearchResultsWindow::endRequested, this, &SearchBox::end);
+    connect(&session, &CatalogSession::commandsHeldChanged, m_results,
+            [this](bool held) { m_results->setEnabled(!held); });
+    translate();
+}
+
+SearchBox::~SearchBox() = default;
+
+void SearchBox::translate()
+{
+    const auto text = [this](const char* key, const char* english) {
+        const QString found = LanguageFiles::lookup(m_context.ProgramFolder, m_context.CurrentLanguage,
+                                                    QStringLiteral("SearchResults"), QLatin1String(key));
+        return found.isEmpty() ? QString::fromUtf8(english) : found;
+    };
+    m_field->setPlaceholderText(text("8", "Search the whole catalog (Ctrl+K)"));
+    m_field->setAccessibleName(text("9", "Search the whole catalog"));
+    m_results->translate();
+}
+
+void SearchBox::typed(const QString& text)
+{
+    m_results->model().search(text);
+    if (text.trimmed().isEmpty()) {
+        m_results->hide();
+        return;
+    }
+    if (!m_results->isVisible()) {
+        placeResults();
+        m_results->show();
+    }
+}
+
+void SearchBox::placeResults()
+{
+    QWidget* main = m_window.mainWidget();
+    const QRect anchor = main->frameGeometry();
+    const QRect area = WindowHelpers::availableArea(main);
+    m_results->setGeometry(WindowHelpers::besideWindow(m_results->size(), anchor, area));
+}
+
+void SearchBox::end()
+{
+    m_field->clear();
+    m_results->hide();
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchBox::showResult(const QModelIndex& result)
+{
+    if (!result.isValid() || m_session.commandsHeld())
+        return;
+    const QString key = result.data(SearchResultModel::CategoryKeyRole).toString();
+    const QString fileIndex = result.data(SearchResultModel::FileIndexRole).toString();
+    const QModelIndex node = m_session.tree().indexOfKey(key);
+    if (!node.isValid())
+        return;
+    QTreeView* tree = m_categories.view();
+    for (QModelIndex up = node.parent(); up.isValid(); up = up.parent())
+        tree->expand(up);
+    m_categories.selectQuietly(node);
+    tree->scrollTo(node);
+    m_categories.nodeClicked(node);
+
+    ItemListModel& items = m_session.items();
+    const int row = items.rowOf(fileIndex);
+    if (row < 0)
+        return;
+    m_window.mainWidget()->activateWindow();
+    m_list.showRow(row);
+}
+
+bool SearchBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            end();
+            return true;
+        }
+        if (key->key() == Qt::Key_Down && m_results->isVisible() && m_results->model().rowCount() > 0) {
+            // Down from the field into the results.
+            m_results->activateWindow();
+            m_results->view()->setFocus(Qt::OtherFocusReason);
+            if (!m_results->view()->currentIndex().isValid())
+                m_results->view()->setCurrentIndex(m_results->model().index(0, 0));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace quillnest

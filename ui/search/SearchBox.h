@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+
+class QLineEdit;
+class QModelIndex;
+class QMenuBar;
+
+namespace quillnest {
+
+struct AppContext;
+class CatalogSession;
+class CategoryTreeInteraction;
+class ItemListInteraction;
+class MainWindowServices;
+class SearchResultsWindow;
+
+// The search over the whole catalog as the user types: a field at the right end of the menu bar, reached
+// with Ctrl+K, and the results window it fills. A result chosen (Enter, a double click) is shown where it
+// lives: its category is clicked and the item selected in the list, where the item commands act on it.
+// Escape ends the search.
+class SearchBox : public QObject
+{
+    Q_OBJECT
+public:
+    SearchBox(AppContext& context, CatalogSession& session, MainWindowServices& window,
+              CategoryTreeInteraction& categories, ItemListInteraction& list, QMenuBar* menuBar);
+    ~SearchBox() override;
+
+    QLineEdit* field() const { return m_field; }
+    SearchResultsWindow* results() const { return m_results; }
+    void translate();
+    // Shows the result's item in its category and selects it in the list.
+    void showResult(const QModelIndex& result);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void typed(const QString& text);
+    void end();
+    void placeResults();
+
+    AppContext& m_context;
+    CatalogSession& m_session;
+    MainWindowServices& m_window;
+    CategoryTreeInteraction& m_categories;
+    ItemListInteraction& m_list;
+    QLineEdit* m_field = nullptr;
+    SearchResultsWindow* m_results = nullptr;
+};
+
+} // namespace quillnest

@@ -1,0 +1,104 @@
+#include "ui/search/SearchResultsWindow.h"
+
+#include "localisation/LanguageFiles.h"
+#include "search/SearchResultModel.h"
+#include "startup/AppContext.h"
+#include "ui/language/ReadLanguage.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace quillnest {
+
+namespace {
+
+constexpr char kSection[] = "SearchResults";
+
+} // namespace
+
+SearchResultsWindow::SearchResultsWindow(AppContext& context, CatalogSession& session, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Tool)
+    , m_context(context)
+{
+    setObjectName(QLatin1String(kSection));
+    // Typing goes on in the search field while the results come up.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_model = new SearchResultModel(session, this);
+    m_count = new QLabel(this);
+    m_view = new QTreeView(this);
+    m_view->setModel(m_model);
+    m_view->setRootIsDecorated(false);
+    m_view->setUniformRowHeights(true);
+    m_view->setAllColumnsShowFocus(true);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Unsorted until a header is clicked: the catalog's order.
+    m_view->header()->setSortIndicatorShown(false);
+    m_view->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_view->setSortingEnabled(true);
+    connect(m_view->header(), &QHeaderView::sectionClicked, this,
+            [this] { m_view->header()->setSortIndicatorShown(true); });
+    m_view->installEventFilter(this);
+    connect(m_view, &QAbstractItemView::doubleClicked, this, &SearchResultsWindow::showRequested);
+    connect(m_model, &SearchResultModel::searched, this, &SearchResultsWindow::showCount);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(m_count);
+    layout->addWidget(m_view, 1);
+    resize(760, 360);
+    translate();
+}
+
+QString SearchResultsWindow::text(int key, const char* english) const
+{
+    const QString found = LanguageFiles::lookup(m_context.ProgramFolder, m_context.CurrentLanguage,
+                                                QLatin1String(kSection), QString::number(key));
+    return found.isEmpty() ? QString::fromUtf8(english) : found;
+}
+
+void SearchResultsWindow::translate()
+{
+    ReadLanguage(this, m_context);
+    if (windowTitle().isEmpty())
+        setWindowTitle(text(0, "Search results"));
+    m_model->setCaptions(
+        {text(1, "Alias"), text(2, "Category"), text(3, "Full path"), text(4, "Insert time")});
+    m_view->setAccessibleName(text(0, "Search results"));
+    m_count->setAccessibleName(text(10, "Number of results"));
+    showCount();
+}
+
+void SearchResultsWindow::showCount()
+{
+    if (m_model->failure())
+        m_count->setText(
+            text(7, "The catalog could not be searched: %1").arg(m_model->failure()->description()));
+    else if (m_model->isWaiting())
+        m_count->setText(text(6, "Reading the catalog for the search..."));
+    else
+        m_count->setText(text(5, "%1 item(s) found").arg(m_model->count()));
+}
+
+bool SearchResultsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (m_view->currentIndex().isValid())
+                emit showRequested(m_view->currentIndex());
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            emit endRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quillnest

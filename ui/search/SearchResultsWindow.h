@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QTreeView;
+
+namespace quillnest {
+
+struct AppContext;
+class CatalogSession;
+class SearchResultModel;
+
+// The results of the search over the whole catalog: a tool window over the main window with the count and
+// a sortable list of the matching items (alias, category path, full path, insert time). Enter or a double
+// click on a result asks for it to be shown in its category; Escape asks for the search to end.
+class SearchResultsWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    SearchResultsWindow(AppContext& context, CatalogSession& session, QWidget* mainWindow);
+
+    SearchResultModel& model() const { return *m_model; }
+    QTreeView* view() const { return m_view; }
+    QLabel* count() const { return m_count; }
+    // Its texts in the program's language.
+    void translate();
+
+signals:
+    void showRequested(const QModelIndex& result);
+    void endRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString text(int key, const char* english) const;
+    void showCount();
+
+    AppContext& m_context;
+    SearchResultModel* m_model = nullptr;
+    QTreeView* m_view = nullptr;
+    QLabel* m_count = nullptr;
+};
+
+} // namespace quillnest
