@@ -181,6 +181,8 @@ const char* CatalogDatabase::sqlOf(Operation operation)
         {ItemsBetweenRows,
          "SELECT rowid, TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
          "FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
+        {AllItems, "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
+                   "FROM FTable ORDER BY rowid"},
     }};
     static_assert(listsEveryOperationInOrder(kStatements),
                   "the statement table lists each operation once, in the order of the enum");
@@ -216,13 +218,36 @@ Status CatalogDatabase::checkIsCatalog(const QString& path)
 
 Result<QList<TreeRow>> CatalogDatabase::checkSlot(const QString& path)
 {
-    if (Status catalog = checkIsCatalog(path); !catalog)
-        return catalog.error();
+    Result<CatalogDatabase> slot = openSnapshot(path);
+    if (!slot)
+        return slot.error();
+    return slot.value().checkAsSlot();
+}
+
+Result<CatalogDatabase> CatalogDatabase::openSnapshot(const QString& path)
+{
     Result<SqliteConnection> connection = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
     if (!connection)
         return connection.error();
-    CatalogDatabase slot(std::move(connection).value());
-    Result<QList<TreeRow>> rows = slot.readTree();
+    // A read of the schema takes the shared lock now rather than at the first statement, so the snapshot
+    // is the file as it stands when this returns.
+    if (Status begun = connection.value().execute("BEGIN; SELECT 1 FROM sqlite_master LIMIT 1"); !begun)
+        return begun.error().withPath(path);
+    CatalogDatabase snapshot(std::move(connection).value());
+    // The transaction is an outer batch that never ends before the object: a batch inside joins it, and
+    // the destructor ends it.
+    snapshot.m_inTransaction = true;
+    snapshot.m_batchDepth = 1;
+    return snapshot;
+}
+
+Result<QList<TreeRow>> CatalogDatabase::checkAsSlot()
+{
+    if (Status pages = CatalogShape::passesQuickCheck(m_connection); !pages)
+        return pages.error();
+    if (Status tables = CatalogShape::hasCatalogTables(m_connection); !tables)
+        return tables.error();
+    Result<QList<TreeRow>> rows = readTree();
     if (!rows)
         return rows.error();
     if (Status whole = TreeRowRule::check(rows.value()); !whole)
@@ -724,6 +749,25 @@ Status CatalogDatabase::readItemTexts(const QString& categoryKey, ItemText text,
         if (!row)
             return row.error();
         if (!row.value() || !take(rows.integer(0), rows.text(1)))
+            return {};
+    }
+}
+
+Status CatalogDatabase::forEachItem(const std::function<bool(const ItemRecord& item)>& take)
+{
+    Result<SqliteStatement*> query = statement(AllItems);
+    if (!query)
+        return query.error();
+    SqliteStatement& rows = *query.value();
+    const auto done = qScopeGuard([&rows] { rows.reset(); });
+    for (;;) {
+        Result<bool> row = rows.step();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            return {};
+        if (!take(ItemRecord{rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
+                             rows.text(5), rows.text(6)}))
             return {};
     }
 }
