@@ -181,6 +181,9 @@ const char* CatalogDatabase::sqlOf(Operation operation)
         {ItemsBetweenRows,
          "SELECT rowid, TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
          "FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
+        {EachItemOfCategory,
+         "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
+         "FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
         {AllItems, "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
                    "FROM FTable ORDER BY rowid"},
     }};
@@ -823,6 +826,34 @@ void CatalogDatabase::setProgressHandler(int steps, std::function<bool()> handle
         m_connection.handle(), steps,
         [](void* registered) { return (*static_cast<std::function<bool()>*>(registered))() ? 1 : 0; },
         m_progress.get());
+}
+
+Status CatalogDatabase::eachItemOfCategory(const QString& categoryKey,
+                                           const std::function<bool(const ItemRecord&)>& take)
+{
+    Result<SqliteStatement*> query = statement(EachItemOfCategory);
+    if (!query)
+        return query.error();
+    SqliteStatement& rows = *query.value();
+    const auto done = qScopeGuard([&rows] { rows.reset(); });
+    if (Status bound = rows.bind(1, categoryKey); !bound)
+        return bound;
+    for (;;) {
+        Result<bool> row = rows.step();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            return {};
+        if (!take(ItemRecord{rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
+                             rows.text(5), rows.text(6)}))
+            return {};
+    }
+}
+
+QString CatalogDatabase::path() const
+{
+    const char* name = m_connection.isOpen() ? sqlite3_db_filename(m_connection.handle(), "main") : nullptr;
+    return name != nullptr ? QString::fromUtf8(name) : QString();
 }
 
 } // namespace quillnest

@@ -176,6 +176,13 @@ public:
     // interrupts the statement. An empty handler removes it.
     void setProgressHandler(int steps, std::function<bool()> handler);
 
+    // Each item of the category, in the catalog's order, handed to `take` one at a time as the statement
+    // steps, so that a category of a million items is never held whole. `take` returns false to stop the
+    // read, which then ends without an error. The statement is reset before this returns.
+    Status eachItemOfCategory(const QString& categoryKey, const std::function<bool(const ItemRecord&)>& take);
+    // The file this catalog has open, for the messages of commands that read it.
+    QString path() const;
+
 private:
     friend class CatalogBatch;
     friend struct test::CatalogDatabaseTestAccess;
@@ -213,6 +220,7 @@ private:
         InsertTimesOfCategory,
         CommentsOfCategory,
         ItemsBetweenRows,
+        EachItemOfCategory,
         AllItems,
         OperationCount
     };
