@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/ExportCommand.h"
 #include "cli/FindCommand.h"
 #include "startup/DataFiles.h"
 #include "startup/DataFolders.h"
@@ -87,9 +88,23 @@ int find(const QCommandLineParser& parser, const QString& dataPath, std::optiona
     return outcome.matches > 0 ? CommandLine::Done : CommandLine::NothingFound;
 }
 
-int exportSlot(const QCommandLineParser&, const QString&, int, QIODevice&, QIODevice& err)
+int exportSlot(const QCommandLineParser& parser, const QString& dataPath, int slot, QIODevice& out,
+               QIODevice& err)
 {
-    return fail(err, QStringLiteral("--export is not built yet"));
+    const QString formatName = parser.value(kExport);
+    const std::optional<ExportFormat> format = CatalogExport::formatNamed(formatName);
+    if (!format)
+        return fail(err, QStringLiteral("--export takes csv, html or efu, not \"%1\"").arg(formatName));
+    ExportCommand::Request request;
+    request.format = *format;
+    request.slotFile = DataFiles::slotFile(dataPath, slot - 1);
+    if (parser.isSet(kCategory))
+        request.categoryPath = parser.value(kCategory);
+    if (parser.isSet(kOutput))
+        request.outputFile = QDir::current().absoluteFilePath(parser.value(kOutput));
+    if (Status written = ExportCommand::run(request, out); !written)
+        return fail(err, written.error().description());
+    return CommandLine::Done;
 }
 
 } // namespace
