@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace quillnest;
 using namespace quillnest::test;
@@ -38,6 +39,8 @@ private slots:
     void tellsHowItIsUsed();
     void findsInTheSavedSlots_data();
     void findsInTheSavedSlots();
+    void exportsASlot_data();
+    void exportsASlot();
     void refusesWhatItCannotDo_data();
     void refusesWhatItCannotDo();
     void makesNoDataFolder();
@@ -51,9 +54,9 @@ private:
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "APPDATA"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
-        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("HOME"), m_home->path());
         program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(m_home.path());
+        program.setWorkingDirectory(m_home->path());
         program.start(programFolder() + QStringLiteral("/quillnest"), arguments);
         if (!program.waitForFinished(-1) || program.exitStatus() != QProcess::NormalExit)
             return {};
@@ -61,15 +64,17 @@ private:
     }
     QString slotFile(int slot) const { return DataFiles::slotFile(m_dataPath, slot - 1); }
 
-    QTemporaryDir m_home;
+    // Anew for each test: what one command wrote is never what the next finds.
+    std::unique_ptr<QTemporaryDir> m_home;
     QString m_dataHome;
     QString m_dataPath;
 };
 
 void tst_CommandLine::init()
 {
-    QVERIFY(m_home.isValid());
-    m_dataHome = m_home.filePath(QStringLiteral("share"));
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    m_dataHome = m_home->filePath(QStringLiteral("share"));
     m_dataPath = DataFolders::dataPathUnder(m_dataHome);
     QDir(m_dataPath).removeRecursively();
     QVERIFY(QDir().mkpath(m_dataPath));
@@ -174,6 +179,55 @@ void tst_CommandLine::findsInTheSavedSlots()
         QVERIFY2(done.err.contains(QFile::encodeName(m_dataPath) + message), done.err.constData());
 }
 
+void tst_CommandLine::exportsASlot_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("content");
+
+    const QByteArray header = "Category,Alias,File name,Full path,Insert time,Comment\r\n";
+    const QByteArray blueTrain = "Blue Train,blue.flac,/music/blue.flac,2026-01-02 03:04:05,\r\n";
+    const QByteArray whole =
+        header + "Music,Tuning,tuning.wav,/music/tuning.wav,2026-01-02 03:04:05,the BLUE guitar\r\n" +
+        "Music\\Jazz," + blueTrain;
+    const QStringList slot1{QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--slot"),
+                            QStringLiteral("1")};
+    QTest::newRow("the whole slot to the standard output") << slot1 << QString() << whole;
+    QTest::newRow("the whole slot to a file named from the current folder")
+        << slot1 + QStringList{QStringLiteral("--output"), QStringLiteral("out.csv")}
+        << QStringLiteral("out.csv") << whole;
+    QTest::newRow("a category in place of an older file")
+        << slot1 + QStringList{QStringLiteral("--category"), QStringLiteral("Music\\Jazz"),
+                               QStringLiteral("--output=<home>/old.csv")}
+        << QStringLiteral("old.csv") << header + "," + blueTrain;
+}
+
+void tst_CommandLine::exportsASlot()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    QFETCH(QByteArray, content);
+    arguments.replaceInStrings(QStringLiteral("<home>"), m_home->path());
+    writeBytes(m_home->filePath(QStringLiteral("old.csv")), "an older export");
+    const QStringList before = entriesOf(m_home->path());
+
+    const Run done = run(arguments);
+    QCOMPARE(done.code, 0);
+    QCOMPARE(done.err, QByteArray());
+    if (output.isEmpty()) {
+        QCOMPARE(done.out, content);
+        QCOMPARE(entriesOf(m_home->path()), before);
+        return;
+    }
+    QCOMPARE(done.out, QByteArray());
+    QCOMPARE(readBytes(m_home->filePath(output)), content);
+    QStringList expected = before;
+    if (!expected.contains(output))
+        expected.append(output);
+    expected.sort();
+    QCOMPARE(entriesOf(m_home->path()), expected);
+}
+
 void tst_CommandLine::refusesWhatItCannotDo_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -205,7 +259,7 @@ void tst_CommandLine::refusesWhatItCannotDo()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
     // An export refused writes no file either.
-    const QString output = m_home.filePath(QStringLiteral("out.csv"));
+    const QString output = m_home->filePath(QStringLiteral("out.csv"));
     const bool exporting = arguments.first().startsWith(QLatin1String("--export"));
     const Run done = run(exporting ? arguments + QStringList{QStringLiteral("--output"), output} : arguments);
     QCOMPARE(done.code, 2);
@@ -235,14 +289,14 @@ void tst_CommandLine::writesNothingIntoTheDataFolder()
     writeBytes(settings, "[General]\n");
     const QString leftOver = m_dataPath + QStringLiteral(".default.dat.x1y2.partial");
     writeBytes(leftOver, "left by a write that died");
-    const FolderSnapshot before = folderSnapshot(m_home.path());
+    const FolderSnapshot before = folderSnapshot(m_home->path());
 
     QCOMPARE(run({QStringLiteral("--find"), QStringLiteral("blue")}).code, 0);
     QCOMPARE(run({QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--slot"),
                   QStringLiteral("3")})
                  .code,
              0);
-    QCOMPARE(folderSnapshot(m_home.path()), before);
+    QCOMPARE(folderSnapshot(m_home->path()), before);
 }
 
 QTEST_APPLESS_MAIN(tst_CommandLine)
