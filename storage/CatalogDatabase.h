@@ -227,7 +227,6 @@ private:
 
     explicit CatalogDatabase(SqliteConnection connection);
     static Status vacuumInto(SqliteConnection& connection, const QString& temporary);
-    static Result<QList<TreeRow>> copySlotRows(const QString& slot, const QString& target);
     static const char* sqlOf(Operation operation);
     Result<QList<ItemRecord>> itemsAtRisingRows(const std::vector<qint64>& rows);
     Result<SqliteStatement*> statement(Operation operation);
