@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -285,6 +286,9 @@ void tst_CommandLine::makesNoDataFolder()
 // No lock, no settings, no template copy, no clean-up: the data folder a running window has open is read.
 void tst_CommandLine::writesNothingIntoTheDataFolder()
 {
+    // The window of this test's process holds the data folder.
+    QLockFile window(DataFiles::lockFile(m_dataPath));
+    QVERIFY(window.tryLock(0));
     const QString settings = DataFiles::settingsFile(m_dataPath);
     writeBytes(settings, "[General]\n");
     const QString leftOver = m_dataPath + QStringLiteral(".default.dat.x1y2.partial");
