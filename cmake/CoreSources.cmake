@@ -18,3 +18,5 @@ target_link_libraries(quillnest_core
 if(TARGET PkgConfig::GIO)
     target_link_libraries(quillnest_core PRIVATE PkgConfig::GIO)
 endif()
+# The version --version tells is the project's.
+target_compile_definitions(quillnest_core PRIVATE QUILLNEST_VERSION="${PROJECT_VERSION}")

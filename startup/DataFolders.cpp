@@ -54,6 +54,16 @@ Result<QString> DataFolders::prepareDataPath()
     return dataPath;
 }
 
+Result<QString> DataFolders::findDataPath()
+{
+    QString base = qEnvironmentVariable("APPDATA");
+    if (base.isEmpty())
+        base = QDir::toNativeSeparators(dataHome());
+    if (base.isEmpty())
+        return Error::pathNotFound();
+    return dataPathUnder(base);
+}
+
 QString DataFolders::programFolderFor(const QString& executableFolder)
 {
     const QString own = PathText::withTrailingSeparator(QDir::toNativeSeparators(executableFolder));

@@ -19,6 +19,9 @@ public:
     // missing. Under $APPDATA only the last level is created, so a mistyped variable is reported rather
     // than a folder tree made somewhere unexpected; the XDG data home is created with its parents.
     static Result<QString> prepareDataPath();
+    // The same folder, found by the same rules, but neither it nor its parents are created: for the
+    // commands that only read what the data folder holds. It need not exist.
+    static Result<QString> findDataPath();
 
     // The folder of the installed files: the executable's folder when it holds Data/Temp.dat (a build tree),
     // else share/quillnest beside the executable's bin folder. Ends with a separator.

@@ -3,12 +3,10 @@
 #include "platform/FileOperations.h"
 #include "storage/CatalogChangeLog.h"
 #include "storage/CatalogShape.h"
-#include "storage/SlotPageCheck.h"
+#include "storage/SlotRowCopy.h"
 #include "storage/TreeRowRule.h"
-#include "storage/schema/CatalogSchema.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
 #include <filesystem>
@@ -26,107 +24,6 @@ template <typename Entries> constexpr bool listsEveryOperationInOrder(const Entr
             return false;
     }
     return true;
-}
-
-// The name a snapshot slot is attached under while its rows are copied.
-constexpr char kSlotSchema[] = "slot";
-
-// A slot read as SQLite reads a file by name, but never written: a read-only attach cannot roll back or
-// checkpoint anything into the user's file. With no journal beside it the file alone is the whole catalog,
-// and it is read as one that cannot change, so no "-wal" or "-shm" is left beside a slot in WAL mode.
-QString readOnlyUri(const QString& path)
-{
-    const bool alone = !QFileInfo::exists(path + QLatin1String("-wal")) &&
-                       !QFileInfo::exists(path + QLatin1String("-journal"));
-    QByteArray uri = "file:";
-    if (!path.startsWith(QLatin1Char('/')))
-        uri += '/';
-    uri += path.toUtf8().toPercentEncoding("/");
-    uri += alone ? "?mode=ro&immutable=1" : "?mode=ro";
-    return QString::fromLatin1(uri);
-}
-
-// The rows of one of the slot's tables into the same table of the catalog, by "SELECT *": the shape check
-// has found the template's columns in the template's order, so the slot's columns by position are its
-// columns by name. Where the slot's table and its indexes have the template's shape, as in every slot the
-// program wrote, SQLite copies the records as they are, with their rowid (which orders a category's list),
-// and the indexes with them; elsewhere it inserts the rows one by one, in rowid order, each checked against
-// the template's constraints. The tree's rows always go one by one, in the order of "i": its index of keys
-// is built anew from them, never taken from the slot, as the tree's writes find their rows by key.
-QByteArray copyStatement(const schema::TableShape& table)
-{
-    const QByteArray into = QByteArray("INSERT INTO main.\"") + table.name + '"';
-    const QByteArray from = QByteArray(" FROM ") + kSlotSchema + ".\"" + table.name + '"';
-    if (std::string_view(table.name) != schema::kTables.front().name)
-        return into + " SELECT *" + from;
-    QByteArrayList names;
-    for (const char* column : table.columns)
-        names.append(QByteArray("\"") + column + '"');
-    const QByteArray columns = names.join(", ");
-    return into + " (" + columns + ") SELECT " + columns + from + " ORDER BY \"i\"";
-}
-
-// A row the template's tables refuse (a key or identifier held twice, a rank that is no number), or a
-// table that is no plain one, says the slot is not a catalog; a failure to write, such as a full disk, is
-// the program's own.
-Error slotRowRefusal(const Error& error, const char* table)
-{
-    const qint64 primary = error.number() & 0xff;
-    if (primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_ERROR)
-        return CatalogShape::notACatalog(QStringLiteral("a row of %1 does not fit the catalog (%2)")
-                                             .arg(QString::fromUtf8(table), error.description()));
-    return error;
-}
-
-Status settleTreeKey(SqliteConnection& connection, qint64 i, const QString& parent, const QString& key)
-{
-    Result<SqliteStatement> update =
-        connection.prepare(R"(UPDATE main."TreeviewTable" SET "parent" = ?2, "key" = ?3 WHERE "i" = ?1)");
-    if (!update)
-        return update.error();
-    if (Status bound = update.value().bind(1, i); !bound)
-        return bound;
-    if (Status bound = update.value().bind(2, parent); !bound)
-        return bound;
-    if (Status bound = update.value().bind(3, key); !bound)
-        return bound;
-    return update.value().run();
-}
-
-// The copied tree rows, each key and parent that the tree would not hold byte for byte as stored put
-// as the tree takes it, so that the rows match the tree key for key and later changes find their rows.
-Result<QList<TreeRow>> readAndSettleTree(SqliteConnection& connection)
-{
-    QList<TreeRow> rows;
-    QList<TreeRow> unsettled;
-    {
-        Result<SqliteStatement> query = connection.prepare(
-            R"(SELECT "i", "parent", "key", "text" FROM main."TreeviewTable" ORDER BY "i")");
-        if (!query)
-            return query.error();
-        SqliteStatement& read = query.value();
-        for (;;) {
-            Result<bool> more = read.step();
-            if (!more)
-                return more.error();
-            if (!more.value())
-                break;
-            TreeRow row{read.integer(0), read.text(1), read.text(2), read.text(3)};
-            if (!read.holdsText(1, TreeRowRule::keyOf(row.parent)) ||
-                !read.holdsText(2, TreeRowRule::keyOf(row.key)))
-                unsettled.append(row);
-            rows.append(std::move(row));
-        }
-    }
-    if (Status whole = TreeRowRule::check(rows); !whole)
-        return whole.error();
-    for (const TreeRow& row : unsettled) {
-        if (Status settled =
-                settleTreeKey(connection, row.i, TreeRowRule::keyOf(row.parent), TreeRowRule::keyOf(row.key));
-            !settled)
-            return settled.error();
-    }
-    return rows;
 }
 
 } // namespace
@@ -185,6 +82,11 @@ const char* CatalogDatabase::sqlOf(Operation operation)
         {SearchTextsBetweenRows, "SELECT rowid, TreeviewNode, DefineName, Filename, LocalFile, Comment "
                                  "FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
         {HighestItemRow, "SELECT coalesce(max(rowid), -1) FROM FTable"},
+        {EachItemOfCategory,
+         "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
+         "FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
+        {AllItems, "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
+                   "FROM FTable ORDER BY rowid"},
     }};
     static_assert(listsEveryOperationInOrder(kStatements),
                   "the statement table lists each operation once, in the order of the enum");
@@ -242,13 +144,36 @@ Status CatalogDatabase::checkIsCatalog(const QString& path)
 
 Result<QList<TreeRow>> CatalogDatabase::checkSlot(const QString& path)
 {
-    if (Status catalog = checkIsCatalog(path); !catalog)
-        return catalog.error();
+    Result<CatalogDatabase> slot = openSnapshot(path);
+    if (!slot)
+        return slot.error();
+    return slot.value().checkAsSlot();
+}
+
+Result<CatalogDatabase> CatalogDatabase::openSnapshot(const QString& path)
+{
     Result<SqliteConnection> connection = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
     if (!connection)
         return connection.error();
-    CatalogDatabase slot(std::move(connection).value());
-    Result<QList<TreeRow>> rows = slot.readTree();
+    // A read of the schema takes the shared lock now rather than at the first statement, so the snapshot
+    // is the file as it stands when this returns.
+    if (Status begun = connection.value().execute("BEGIN; SELECT 1 FROM sqlite_master LIMIT 1"); !begun)
+        return begun.error().withPath(path);
+    CatalogDatabase snapshot(std::move(connection).value());
+    // The transaction is an outer batch that never ends before the object: a batch inside joins it, and
+    // the destructor ends it.
+    snapshot.m_inTransaction = true;
+    snapshot.m_batchDepth = 1;
+    return snapshot;
+}
+
+Result<QList<TreeRow>> CatalogDatabase::checkAsSlot()
+{
+    if (Status pages = CatalogShape::passesQuickCheck(m_connection); !pages)
+        return pages.error();
+    if (Status tables = CatalogShape::hasCatalogTables(m_connection); !tables)
+        return tables.error();
+    Result<QList<TreeRow>> rows = readTree();
     if (!rows)
         return rows.error();
     if (Status whole = TreeRowRule::check(rows.value()); !whole)
@@ -258,71 +183,12 @@ Result<QList<TreeRow>> CatalogDatabase::checkSlot(const QString& path)
 
 Result<QList<TreeRow>> CatalogDatabase::copySlot(const QString& slot, const QString& target)
 {
-    Result<QList<TreeRow>> copied = copySlotRows(slot, target);
+    Result<QList<TreeRow>> copied = SlotRowCopy::copy(slot, target);
     if (copied || copied.error().number() != Error::NotACatalog)
         return copied;
     // What the slot's pages or rows did wrong is the slot's, whichever file SQLite was writing then.
     const Error& refused = copied.error();
     return Error(refused.number(), refused.cause()).withPath(slot);
-}
-
-Result<QList<TreeRow>> CatalogDatabase::copySlotRows(const QString& slot, const QString& target)
-{
-    Result<SqliteConnection> opened = SqliteConnection::open(target);
-    if (!opened)
-        return opened.error();
-    SqliteConnection& connection = opened.value();
-    if (Status shape = CatalogShape::hasCatalogTables(connection); !shape)
-        return shape.error();
-    // Nothing the slot's schema names may run a function with side effects. The target is thrown away
-    // whole on any failure, so it needs no journal on disk, and it becomes the working catalog, which never
-    // waits for the disk.
-    if (Status set = connection.execute("PRAGMA trusted_schema = OFF; PRAGMA main.journal_mode = MEMORY; "
-                                        "PRAGMA main.synchronous = OFF");
-        !set)
-        return set.error();
-    {
-        Result<SqliteStatement> attach = connection.prepare("ATTACH ?1 AS slot");
-        if (!attach)
-            return attach.error();
-        if (Status bound = attach.value().bind(1, readOnlyUri(slot)); !bound)
-            return bound.error();
-        if (Status attached = attach.value().run(); !attached)
-            return attached.error();
-    }
-    if (Status tables = CatalogShape::hasCatalogTables(connection, kSlotSchema); !tables)
-        return tables.error();
-
-    // Every page of the slot is checked while its rows are copied; a damaged one refuses the slot before
-    // the commit, as any damage the copy itself meets does.
-    SlotPageCheck pages(slot, readOnlyUri(slot).toUtf8());
-    if (Status begun = connection.execute("BEGIN"); !begun)
-        return begun.error();
-    Result<QList<TreeRow>> rows = [&]() -> Result<QList<TreeRow>> {
-        for (const schema::TableShape& table : schema::kTables) {
-            const QByteArray sql = copyStatement(table);
-            Result<SqliteStatement> copy = connection.prepare(sql.constData());
-            if (!copy)
-                return slotRowRefusal(copy.error(), table.name);
-            if (Status copied = copy.value().run(); !copied)
-                return slotRowRefusal(copied.error(), table.name);
-        }
-        return readAndSettleTree(connection);
-    }();
-    if (!rows) {
-        pages.cancel();
-        (void)connection.execute("ROLLBACK");
-        return rows.error();
-    }
-    Result<QString> verdict = pages.verdict();
-    Status sound = verdict ? CatalogShape::soundPages(verdict.value()) : Status(verdict.error());
-    if (!sound) {
-        (void)connection.execute("ROLLBACK");
-        return sound.error();
-    }
-    if (Status committed = connection.execute("COMMIT"); !committed)
-        return committed.error();
-    return rows;
 }
 
 Result<CatalogDatabase> CatalogDatabase::open(const QString& path, Durability durability)
@@ -788,6 +654,25 @@ Status CatalogDatabase::readItemTexts(const QString& categoryKey, ItemText text,
     }
 }
 
+Status CatalogDatabase::forEachItem(const std::function<bool(const ItemRecord& item)>& take)
+{
+    Result<SqliteStatement*> query = statement(AllItems);
+    if (!query)
+        return query.error();
+    SqliteStatement& rows = *query.value();
+    const auto done = qScopeGuard([&rows] { rows.reset(); });
+    for (;;) {
+        Result<bool> row = rows.step();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            return {};
+        if (!take(ItemRecord{rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
+                             rows.text(5), rows.text(6)}))
+            return {};
+    }
+}
+
 Status CatalogDatabase::usePageCache(int kib)
 {
     const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(kib);
@@ -839,6 +724,34 @@ void CatalogDatabase::setProgressHandler(int steps, std::function<bool()> handle
         m_connection.handle(), steps,
         [](void* registered) { return (*static_cast<std::function<bool()>*>(registered))() ? 1 : 0; },
         m_progress.get());
+}
+
+Status CatalogDatabase::eachItemOfCategory(const QString& categoryKey,
+                                           const std::function<bool(const ItemRecord&)>& take)
+{
+    Result<SqliteStatement*> query = statement(EachItemOfCategory);
+    if (!query)
+        return query.error();
+    SqliteStatement& rows = *query.value();
+    const auto done = qScopeGuard([&rows] { rows.reset(); });
+    if (Status bound = rows.bind(1, categoryKey); !bound)
+        return bound;
+    for (;;) {
+        Result<bool> row = rows.step();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            return {};
+        if (!take(ItemRecord{rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
+                             rows.text(5), rows.text(6)}))
+            return {};
+    }
+}
+
+QString CatalogDatabase::path() const
+{
+    const char* name = m_connection.isOpen() ? sqlite3_db_filename(m_connection.handle(), "main") : nullptr;
+    return name != nullptr ? QString::fromUtf8(name) : QString();
 }
 
 } // namespace quillnest

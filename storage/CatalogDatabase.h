@@ -49,6 +49,10 @@ public:
     // What a catalog must pass before its tree may be shown: checkIsCatalog, and tree rows that make a whole
     // tree by TreeRowRule (anything else is Error::NotACatalog). Gives the rows in ascending "i", untrimmed.
     static Result<QList<TreeRow>> checkSlot(const QString& path);
+    // Opens a catalog file only to read it, in one read transaction that lasts as long as the object: every
+    // read sees the file as it was at the first one, whole, whatever else writes to it or is renamed over it
+    // meanwhile. Nothing is checked yet; checkAsSlot says whether the file may be trusted.
+    static Result<CatalogDatabase> openSnapshot(const QString& path);
     // Fills `target`, an empty catalog of the template's shape, with the rows of the snapshot slot's three
     // tables, and nothing else of the slot: no trigger, view, index or setting of it reaches `target`. The
     // slot is only read. It must pass what checkSlot asks, and every row must go in as it is (a constraint
@@ -77,6 +81,10 @@ public:
     CatalogDatabase(CatalogDatabase&&) noexcept;
     CatalogDatabase& operator=(CatalogDatabase&&) noexcept;
     ~CatalogDatabase();
+
+    // checkSlot's rules, on this connection: sound pages, the three tables, a whole tree. Gives the tree
+    // rows.
+    Result<QList<TreeRow>> checkAsSlot();
 
     // The tree, parents before their children.
     Result<QList<TreeRow>> readTree();
@@ -144,6 +152,11 @@ public:
     Status readItemTexts(const QString& categoryKey, ItemText text,
                          const std::function<bool(qint64 row, const QString& text)>& take);
 
+    // Every item of the catalog, of whatever category, in the catalog's order, stepped row by row: a
+    // catalog of a million items is never held in memory. `take` returns false to stop the read, which then
+    // ends without an error.
+    Status forEachItem(const std::function<bool(const ItemRecord& item)>& take);
+
     // For a long import: up to this many KiB of pages kept in memory for this connection, so that rows
     // spread over the indexes by random category keys do not make SQLite write and read back the same
     // pages again and again before the commit.
@@ -170,6 +183,13 @@ public:
                            const std::function<bool(qint64 row, const std::array<QByteArrayView, 5>&)>& take);
     // The highest rowid of FTable; -1 when it is empty.
     Result<qint64> highestItemRow();
+
+    // Each item of the category, in the catalog's order, handed to `take` one at a time as the statement
+    // steps, so that a category of a million items is never held whole. `take` returns false to stop the
+    // read, which then ends without an error. The statement is reset before this returns.
+    Status eachItemOfCategory(const QString& categoryKey, const std::function<bool(const ItemRecord&)>& take);
+    // The file this catalog has open, for the messages of commands that read it.
+    QString path() const;
 
 private:
     friend class CatalogBatch;
@@ -210,12 +230,13 @@ private:
         ItemsBetweenRows,
         SearchTextsBetweenRows,
         HighestItemRow,
+        EachItemOfCategory,
+        AllItems,
         OperationCount
     };
 
     explicit CatalogDatabase(SqliteConnection connection);
     static Status vacuumInto(SqliteConnection& connection, const QString& temporary);
-    static Result<QList<TreeRow>> copySlotRows(const QString& slot, const QString& target);
     static const char* sqlOf(Operation operation);
     Result<QList<ItemRecord>> itemsAtRisingRows(const std::vector<qint64>& rows);
     Result<SqliteStatement*> statement(Operation operation);

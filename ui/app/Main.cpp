@@ -1,5 +1,6 @@
 #include "ui/app/Main.h"
 
+#include "cli/CommandLine.h"
 #include "platform/qt/QtPlatform.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
@@ -9,6 +10,8 @@
 #include "ui/mainwindow/MainForm.h"
 
 #include <QApplication>
+#include <QFile>
+#include <cstdio>
 
 namespace quillnest {
 
@@ -22,10 +25,37 @@ void preferX11()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// The commands of the command line run without a display and none of the start's steps: no lock, no
+// settings, no data folder made.
+int runWithoutWindow(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillnest"));
+    QFile out;
+    QFile err;
+    if (!out.open(stdout, QIODevice::WriteOnly) ||
+        !err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return CommandLine::Failed;
+    const int code = CommandLine::run(QCoreApplication::arguments(), out, err);
+    if (!out.flush() && code != CommandLine::Failed) {
+        (void)err.write(QStringLiteral("quillnest: the standard output cannot be written (%1)\n")
+                            .arg(out.errorString())
+                            .toUtf8());
+        return CommandLine::Failed;
+    }
+    return code;
+}
+
 } // namespace
 
 int Main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int n = 0; n < argc; ++n)
+        arguments.append(QString::fromLocal8Bit(argv[n]));
+    if (CommandLine::runsWithoutWindow(arguments))
+        return runWithoutWindow(argc, argv);
+
     preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillnest"));
