@@ -311,6 +311,19 @@ QString CatalogExport::suffixOf(ExportFormat format)
     return {};
 }
 
+Result<qint64> CatalogExport::countItems(CatalogDatabase& catalog, const QList<TreeRow>& tree,
+                                         const QString& categoryKey)
+{
+    qint64 count = 0;
+    for (const Category& category : categoriesOf(tree, categoryKey)) {
+        Result<CatalogDatabase::CategoryRows> rows = catalog.categoryRows(category.key);
+        if (!rows)
+            return rows.error().withPath(catalog.path());
+        count += rows->count;
+    }
+    return count;
+}
+
 QStringList CatalogExport::csvColumns()
 {
     return {QStringLiteral("Category"),  QStringLiteral("Alias"),       QStringLiteral("File name"),
