@@ -36,7 +36,9 @@ bool CsvReader::more()
 
 void CsvReader::compact()
 {
-    if (m_pos == 0)
+    // Only once a whole piece has been read past: moving the rest down after every record would cost the
+    // buffer's size each time.
+    if (m_pos < kReadChunk)
         return;
     m_consumedBefore += m_pos;
     m_buffer.remove(0, m_pos);
@@ -62,8 +64,12 @@ bool CsvReader::next(Record& record)
 {
     if (!m_started) {
         m_started = true;
-        while (m_buffer.size() < 3 && !m_atEnd && more())
+        // Enough bytes to see a byte order mark, unless the input is shorter.
+        while (m_buffer.size() < 3 && !m_atEnd) {
             m_pos = m_buffer.size();
+            if (!more())
+                break;
+        }
         m_pos = 0;
         if (m_buffer.startsWith("\xEF\xBB\xBF"))
             m_pos = 3;
@@ -75,6 +81,7 @@ bool CsvReader::next(Record& record)
         // Each byte that matters is ASCII, so the record is split as bytes and each field decoded alone.
         record = Record{{}, m_line, false};
         const qint64 startLine = m_line;
+        const qsizetype start = m_pos;
         QByteArray field;
         bool quoted = false;
         bool afterQuote = false;
@@ -83,7 +90,7 @@ bool CsvReader::next(Record& record)
             if (!more()) {
                 if (quoted) {
                     // Never closed: the record is the line it opened on, and reading goes on after it.
-                    m_pos = 0;
+                    m_pos = start;
                     m_line = startLine;
                     skipLine();
                     record.fields.clear();

@@ -41,7 +41,7 @@ public:
 private:
     // Makes at least one more byte available after m_pos; false at the end of the input.
     bool more();
-    // Drops the bytes before m_pos, which no record needs any more.
+    // Drops the bytes before m_pos, which no record needs any more, once they are many.
     void compact();
     // Passes over the rest of the line the position is on, its line break included.
     void skipLine();
