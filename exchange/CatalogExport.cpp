@@ -106,7 +106,8 @@ public:
         if (m_buffer.isEmpty())
             return {};
         Status written = m_sink(m_buffer);
-        m_buffer.clear();
+        // Keeps the buffer's room for the next piece.
+        m_buffer.resize(0);
         return written;
     }
 
