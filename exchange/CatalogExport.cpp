@@ -106,7 +106,8 @@ public:
         if (m_buffer.isEmpty())
             return {};
         Status written = m_sink(m_buffer);
-        m_buffer.clear();
+        // Keeps the buffer's room for the next piece.
+        m_buffer.resize(0);
         return written;
     }
 
@@ -309,6 +310,19 @@ QString CatalogExport::suffixOf(ExportFormat format)
         return QStringLiteral("efu");
     }
     return {};
+}
+
+Result<qint64> CatalogExport::countItems(CatalogDatabase& catalog, const QList<TreeRow>& tree,
+                                         const QString& categoryKey)
+{
+    qint64 count = 0;
+    for (const Category& category : categoriesOf(tree, categoryKey)) {
+        Result<CatalogDatabase::CategoryRows> rows = catalog.categoryRows(category.key);
+        if (!rows)
+            return rows.error().withPath(catalog.path());
+        count += rows->count;
+    }
+    return count;
 }
 
 QStringList CatalogExport::csvColumns()

@@ -42,6 +42,10 @@ public:
     // The CSV's header row, which the import asks for: the category path, then the item's five texts.
     static QStringList csvColumns();
 
+    // How many items write() would write for the key, by the catalog's index of categories.
+    static Result<qint64> countItems(CatalogDatabase& catalog, const QList<TreeRow>& tree,
+                                     const QString& categoryKey);
+
     struct Progress
     {
         // Called every few thousand items with the number written so far; false cancels the export, which

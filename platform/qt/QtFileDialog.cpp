@@ -34,4 +34,18 @@ QString QtFileDialog::openFile(const QString& title, const QString& folder, cons
         QFileDialog::getOpenFileName(m_parent, title, folder, filters.join(QStringLiteral(";;")), &selected));
 }
 
+QString QtFileDialog::saveFile(const QString& title, const QString& suggested, const QStringList& filters,
+                               const QString& defaultSuffix)
+{
+    // An object rather than the static call: only it adds the suffix to a name typed without one, before
+    // the question whether to replace a file of that name.
+    QFileDialog dialog(m_parent, title, suggested, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 } // namespace quillnest

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace quillnest {
 
-// QFileDialog's open dialogs; the chosen paths come back with native separators.
+// QFileDialog's open and save dialogs; the chosen paths come back with native separators.
 class QtFileDialog : public FileDialog
 {
 public:
@@ -19,6 +19,8 @@ public:
                           int selectedFilter) override;
     QString openFile(const QString& title, const QString& folder, const QStringList& filters,
                      int selectedFilter) override;
+    QString saveFile(const QString& title, const QString& suggested, const QStringList& filters,
+                     const QString& defaultSuffix) override;
 
 private:
     QPointer<QWidget> m_parent;

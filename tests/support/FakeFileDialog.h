@@ -20,6 +20,9 @@ public:
         int selectedFilter = 0;
         // Whether the dialog let the user choose several files.
         bool several = true;
+        // A save dialog's suffix for a name typed without one; empty for an open dialog.
+        QString defaultSuffix;
+        bool save = false;
     };
 
     FakeFileDialog();
@@ -31,6 +34,9 @@ public:
                           int selectedFilter) override;
     QString openFile(const QString& title, const QString& folder, const QStringList& filters,
                      int selectedFilter) override;
+    // Takes the scripted answer as an open dialog does: the one path the user typed or picked.
+    QString saveFile(const QString& title, const QString& suggested, const QStringList& filters,
+                     const QString& defaultSuffix) override;
 
     const QList<Asked>& asked() const { return m_asked; }
 

@@ -1,10 +1,13 @@
 #include "ui/mainwindow/FileMenuCommands.h"
 
+#include "exchange/CsvImport.h"
+#include "exchange/ExportCommand.h"
 #include "localisation/Messages.h"
 #include "platform/MessageBox.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
 #include "tree/SnapshotSlots.h"
+#include "ui/exchange/ExportDialog.h"
 #include "ui/mainwindow/MainForm.h"
 #include "ui/slots/SlotDialog.h"
 
@@ -23,6 +26,9 @@ void FileMenuCommands::wire(MainForm& window)
 {
     (void)window.setCommand(QStringLiteral("meu_SaveDatabase"), [&window] { (void)openSaveDialog(window); });
     (void)window.setCommand(QStringLiteral("meu_LoadDatabase"), [&window] { openLoadDialog(window); });
+    (void)window.setCommand(QStringLiteral("meu_Export"), [&window] { openExportDialog(window); });
+    (void)window.setCommand(QStringLiteral("meu_Import"),
+                            [&window] { CsvImport(window.context(), window.session()).importFromDialog(); });
     // The close runs the window's own close sequence: settings, the save question, the other windows.
     (void)window.setCommand(QStringLiteral("meu_exit"), [&window] { window.close(); });
     window.setSaveDialog([&window] { return openSaveDialog(window); });
@@ -69,6 +75,16 @@ bool FileMenuCommands::saveBeforeLoad(MainForm& window)
     if (answer == MessageBox::Yes)
         return openSaveDialog(window);
     return answer == MessageBox::No;
+}
+
+void FileMenuCommands::openExportDialog(MainForm& window)
+{
+    CatalogSession& session = window.session();
+    const bool categoryShown = session.tree().containsKey(session.panels().currentCategory());
+    ExportDialog dialog(window.context(), categoryShown, &window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    (void)ExportCommand(window.context(), session).run(dialog.format(), dialog.scope());
 }
 
 void FileMenuCommands::openLoadDialog(MainForm& window)

@@ -44,6 +44,9 @@ const EntryRow entryRows[] = {
     {"meu_file", "meu_SaveDatabase", "&Save Database", "Ctrl+S", "34", Plain},
     {"meu_file", "meu_saveas", "Save &As ...", "", "33", Hidden},
     {"meu_file", "A5", "-", "", "", Plain},
+    {"meu_file", "meu_Export", "Export...", "", "70", Plain},
+    {"meu_file", "meu_Import", "Import...", "", "71", Plain},
+    {"meu_file", "A20", "-", "", "", Plain},
     {"meu_file", "meu_ImportPreviousFiles", "Import Previous Files", "", "19", Hidden},
     {"meu_file", "A3", "-", "", "", Hidden},
     {"meu_file", "meu_exit", "E&xit                    ", "", "15", Plain},
@@ -247,6 +250,7 @@ void TestMainMenus::menuBarAndFileMenu()
 
     QCOMPARE(visibleTexts(m_menus->menu(QStringLiteral("meu_file"))),
              (QStringList{QStringLiteral("&Load Database"), QStringLiteral("&Save Database"),
+                          QStringLiteral("-"), QStringLiteral("Export..."), QStringLiteral("Import..."),
                           QStringLiteral("-"), QStringLiteral("E&xit                    ")}));
 }
 

@@ -53,6 +53,31 @@ private slots:
         // A cancel chooses nothing.
         QVERIFY(several ? chosen.isEmpty() : chosen == QStringList{QString()});
     }
+
+    void theSaveDialogAsAsked()
+    {
+        QFileDialog::AcceptMode accept = QFileDialog::AcceptOpen;
+        QString suffix;
+        QString title;
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            seen = true;
+            accept = dialog->acceptMode();
+            suffix = dialog->defaultSuffix();
+            title = dialog->windowTitle();
+            dialog->reject();
+        });
+        QtFileDialog dialogs;
+        const QString chosen = dialogs.saveFile(u"Export..."_s, u"list.csv"_s, {u"CSV (*.csv)"_s}, u"csv"_s);
+        QVERIFY(seen);
+        QCOMPARE(accept, QFileDialog::AcceptSave);
+        QCOMPARE(suffix, u"csv"_s);
+        QCOMPARE(title, u"Export..."_s);
+        QCOMPARE(chosen, QString());
+    }
 };
 
 QTEST_MAIN(TestQtFileDialog)
