@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+
+namespace quillnest::bench {
+
+// A catalog spread over many categories, as folder imports leave one: a category per folder of 20 files
+// under a category per disk, the items' paths under "/media/reader/Disk <n>/...", names of mixed case made
+// of a few syllables, an alias of its own on every fifth item and a comment on every tenth. Written straight
+// with SQLite's C API into a copy of the template.
+class SearchCatalog
+{
+public:
+    static constexpr int kFilesPerFolder = 20;
+    static constexpr int kDisks = 8;
+
+    static bool write(const QString& templateFile, const QString& path, int count)
+    {
+        QFile::remove(path);
+        if (!QFile::copy(templateFile, path))
+            return false;
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) {
+            sqlite3_close(db);
+            return false;
+        }
+        bool ok = sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; BEGIN", nullptr,
+                               nullptr, nullptr) == SQLITE_OK;
+        sqlite3_stmt* tree = nullptr;
+        sqlite3_stmt* insert = nullptr;
+        ok = ok &&
+             sqlite3_prepare_v2(db, "INSERT INTO TreeviewTable (parent, key, text) VALUES (?1, ?2, ?3)", -1,
+                                &tree, nullptr) == SQLITE_OK &&
+             sqlite3_prepare_v2(db, "INSERT INTO FTable VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &insert,
+                                nullptr) == SQLITE_OK;
+        const auto addCategory = [&](const std::string& parent, const std::string& key, const std::string& name) {
+            sqlite3_bind_text(tree, 1, parent.data(), int(parent.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(tree, 2, key.data(), int(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(tree, 3, name.data(), int(name.size()), SQLITE_TRANSIENT);
+            const bool done = sqlite3_step(tree) == SQLITE_DONE;
+            sqlite3_reset(tree);
+            return done;
+        };
+        for (int d = 0; ok && d < kDisks; ++d)
+            ok = addCategory("0_", diskKey(d), "Disk " + std::to_string(d));
+        std::mt19937 random(20261219);
+        std::uniform_int_distribution<int> percent(0, 99);
+        std::string folderKey;
+        std::string folderPath;
+        for (int n = 0; ok && n < count; ++n) {
+            const int folder = n / kFilesPerFolder;
+            if (n % kFilesPerFolder == 0) {
+                const int disk = folder % kDisks;
+                const std::string name = word(random) + ' ' + std::to_string(folder);
+                folderKey = 'F' + std::to_string(folder) + "R" + std::to_string(random() % 100000) + '_';
+                folderPath = "/media/reader/Disk " + std::to_string(disk) + "/Projects/" + name;
+                ok = addCategory(diskKey(disk), folderKey, name);
+            }
+            const std::string fileName = word(random) + ' ' + word(random) + (n % 3 == 0 ? ".jpg" : ".txt");
+            const std::string alias = percent(random) < 20 ? word(random) + ' ' + word(random) : fileName;
+            const std::string id = std::to_string(n + 1) + '#' + folderKey;
+            const std::string local = folderPath + '/' + fileName;
+            const std::string comment = percent(random) < 10 ? word(random) : std::string();
+            const std::string* texts[] = {&folderKey, &id, &alias, &fileName, &local};
+            for (int c = 0; c < 5; ++c)
+                sqlite3_bind_text(insert, c + 1, texts[c]->data(), int(texts[c]->size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 6, "2026-12-19 10:00:00", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 7, comment.data(), int(comment.size()), SQLITE_STATIC);
+            ok = sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(tree);
+        sqlite3_finalize(insert);
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ok;
+    }
+
+private:
+    static std::string diskKey(int disk) { return "D" + std::to_string(disk) + "K77_"; }
+
+    static std::string word(std::mt19937& random)
+    {
+        static const char* syllables[] = {"ka", "Lo", "mi", "ne", "Ru", "sa", "to", "vi",
+                                          "Ze", "do", "pa", "qu", "ber", "Ston", "ix", "wa"};
+        std::uniform_int_distribution<int> count(1, 4);
+        std::uniform_int_distribution<int> pick(0, int(std::size(syllables)) - 1);
+        std::string text;
+        for (int n = count(random); n > 0; --n)
+            text += syllables[pick(random)];
+        return text;
+    }
+};
+
+} // namespace quillnest::bench
