@@ -180,7 +180,9 @@ bool run(QApplication& app, int items)
         std::vector<qint64> ours;
         std::vector<qint64> theirs;
         bench::compare(("search-" + QByteArray(name) + '-' + size).constData(),
-                       [&] { ours = index.find(query).value(); }, [&] { theirs = scanFolded(folded, query); });
+                       // Each run a search of its own: the field's narrowing of the last results as the user
+                       // types on is left out here, and measured with the keystrokes below.
+                       [&] { ours = index.table().find(query); }, [&] { theirs = scanFolded(folded, query); });
         if (ours != theirs) {
             std::fprintf(stderr, "bench_search: \"%s\" found %zu items, the scan %zu\n", typed, ours.size(),
                          theirs.size());

@@ -237,7 +237,19 @@ Result<std::vector<qint64>> SearchIndex::find(const SearchQuery& query)
 {
     if (Status current = refresh(); !current)
         return current.error();
-    return m_table.find(query);
+    // As the user types on, each query narrows the one before: only what that one found is tried.
+    const bool narrows = m_last.has_value() && m_last->version == m_table.version() &&
+                         std::all_of(m_last->query.words().cbegin(), m_last->query.words().cend(),
+                                     [&](const QByteArray& before) {
+                                         return std::any_of(query.words().cbegin(), query.words().cend(),
+                                                            [&](const QByteArray& now) {
+                                                                return now.contains(before);
+                                                            });
+                                     });
+    std::vector<std::uint32_t> places;
+    std::vector<qint64> found = m_table.find(query, narrows ? &m_last->places : nullptr, &places);
+    m_last = LastFind{query, m_table.version(), std::move(places)};
+    return found;
 }
 
 QString SearchIndex::categoryPathOf(const QString& categoryKey) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Result.h"
+#include "search/SearchQuery.h"
 #include "search/SearchTable.h"
 
 #include <QObject>
@@ -16,7 +17,6 @@ namespace quillnest {
 
 class CatalogChangeLog;
 class CategoryTreeModel;
-class SearchQuery;
 
 // The search over the whole working catalog, held in memory and never written to a catalog file: every
 // item's texts in a SearchTable, and each category's path once, from the tree.
@@ -97,6 +97,14 @@ private:
     qsizetype m_categoriesKnown = 0;
 
     QTimer m_building;
+    // The last search, which the next one may narrow.
+    struct LastFind
+    {
+        SearchQuery query;
+        quint64 version = 0;
+        std::vector<std::uint32_t> places;
+    };
+    std::optional<LastFind> m_last;
     std::optional<Error> m_buildFailure;
 };
 

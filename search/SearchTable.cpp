@@ -28,7 +28,9 @@ void appendField(std::vector<char>& text, QByteArrayView field)
 
 void SearchTable::clear()
 {
+    const quint64 version = m_version + 1;
     *this = SearchTable();
+    m_version = version;
 }
 
 std::size_t SearchTable::placeOf(qint64 rowid) const
@@ -61,6 +63,7 @@ std::uint32_t SearchTable::categoryOf(QByteArrayView key)
 
 void SearchTable::setCategoryPath(qsizetype id, QByteArray folded)
 {
+    ++m_version;
     m_categoryPaths[std::size_t(id)] = std::move(folded);
 }
 
@@ -125,6 +128,7 @@ std::uint32_t SearchTable::appendSegment(const Texts& texts, std::uint32_t& fold
 
 void SearchTable::put(qint64 rowid, const Texts& texts)
 {
+    ++m_version;
     const std::size_t place = placeOf(rowid);
     std::uint32_t folder = kNoFolder;
     std::uint8_t flags = 0;
@@ -156,6 +160,7 @@ void SearchTable::put(qint64 rowid, const Texts& texts)
 
 void SearchTable::remove(qint64 rowid)
 {
+    ++m_version;
     const std::size_t place = placeOf(rowid);
     if (place >= m_rows.size() || m_rows[place] != rowid || m_segment[place] == kNone)
         return;
@@ -232,78 +237,104 @@ SearchTable::Bits SearchTable::scan(const std::vector<char>& text, const std::ve
     return hits;
 }
 
-SearchTable::Bits SearchTable::matchWord(const QByteArray& word) const
+SearchTable::WordPlaces SearchTable::placesOf(const QByteArray& word) const
 {
-    const Bits segments = scan(m_text, m_segmentStarts, word);
-    Bits folders = scan(m_folderText, m_folderStarts, word);
+    WordPlaces places;
+    places.folders = scan(m_folderText, m_folderStarts, word);
     if (!m_folderStarts.empty())
-        folders[0] &= ~std::uint64_t(1);
-    Bits categories((m_categoryPaths.size() + 63) / 64, 0);
+        places.folders[0] &= ~std::uint64_t(1);
+    places.categories.assign((m_categoryPaths.size() + 63) / 64, 0);
     for (std::size_t c = 0; c < m_categoryPaths.size(); ++c)
         if (SearchQuery::contains(m_categoryPaths[c], word))
-            setBit(categories, c);
+            setBit(places.categories, c);
 
     // A word with a "/" may run from the end of the folder into the last part: the folder ends with what
     // comes before its last "/", and the last part begins with what follows it.
     const qsizetype slash = word.lastIndexOf('/');
-    Bits folderEnds;
-    QByteArrayView lastPartStart;
     if (slash >= 0) {
+        places.spans = true;
         const QByteArrayView folderEnd = QByteArrayView(word).first(slash);
-        lastPartStart = QByteArrayView(word).sliced(slash + 1);
-        folderEnds.assign((m_folderStarts.size() + 63) / 64, 0);
+        places.lastPartStart = QByteArrayView(word).sliced(slash + 1);
+        places.folderEnds.assign((m_folderStarts.size() + 63) / 64, 0);
         for (std::size_t f = 1; f < m_folderStarts.size(); ++f)
             if (folderText(std::uint32_t(f)).endsWith(folderEnd))
-                setBit(folderEnds, f);
+                setBit(places.folderEnds, f);
     }
+    return places;
+}
 
+bool SearchTable::holds(std::size_t n, const QByteArray& word, const WordPlaces& places) const
+{
+    const std::uint32_t segment = m_segment[n];
+    if (segment == kNone)
+        return false;
+    if (bit(places.folders, m_folder[n]) || bit(places.categories, m_category[n]))
+        return true;
+    const std::size_t start = m_segmentStarts[segment];
+    const std::size_t end = segment + 1 < m_segmentStarts.size() ? m_segmentStarts[segment + 1] : m_text.size();
+    if (memmem(m_text.data() + start, end - start, word.data(), std::size_t(word.size())) != nullptr)
+        return true;
+    return places.spans && bit(places.folderEnds, m_folder[n]) &&
+           segmentField(segment, 0).startsWith(places.lastPartStart);
+}
+
+SearchTable::Bits SearchTable::matchWord(const QByteArray& word, const WordPlaces& places) const
+{
+    const Bits segments = scan(m_text, m_segmentStarts, word);
     Bits items((m_rows.size() + 63) / 64, 0);
     for (std::size_t n = 0; n < m_rows.size(); ++n) {
         const std::uint32_t segment = m_segment[n];
         if (segment == kNone)
             continue;
-        bool hit = bit(segments, segment) || bit(folders, m_folder[n]) || bit(categories, m_category[n]);
-        if (!hit && slash >= 0 && bit(folderEnds, m_folder[n]))
-            hit = segmentField(segment, 0).startsWith(lastPartStart);
+        bool hit = bit(segments, segment) || bit(places.folders, m_folder[n]) ||
+                   bit(places.categories, m_category[n]);
+        if (!hit && places.spans && bit(places.folderEnds, m_folder[n]))
+            hit = segmentField(segment, 0).startsWith(places.lastPartStart);
         if (hit)
             setBit(items, n);
     }
     return items;
 }
 
-std::vector<qint64> SearchTable::find(const SearchQuery& query) const
+std::vector<qint64> SearchTable::find(const SearchQuery& query, const std::vector<std::uint32_t>* within,
+                                      std::vector<std::uint32_t>* places) const
 {
-    std::vector<qint64> found;
-    if (m_live == 0)
-        return found;
-    Bits items;
-    if (query.isEmpty()) {
-        items.assign((m_rows.size() + 63) / 64, ~std::uint64_t(0));
-    } else {
-        for (const QByteArray& word : query.words()) {
-            Bits next = matchWord(word);
-            if (items.empty()) {
-                items = std::move(next);
-            } else {
-                for (std::size_t w = 0; w < items.size(); ++w)
-                    items[w] &= next[w];
+    std::vector<std::uint32_t> found;
+    if (m_live > 0) {
+        const QList<QByteArray>& words = query.words();
+        qsizetype next = 0;
+        if (within != nullptr) {
+            found = *within;
+        } else if (words.isEmpty()) {
+            for (std::size_t n = 0; n < m_rows.size(); ++n)
+                if (m_segment[n] != kNone)
+                    found.push_back(std::uint32_t(n));
+        } else {
+            // The longest word over the whole table, a bit per item.
+            const Bits items = matchWord(words.first(), placesOf(words.first()));
+            next = 1;
+            for (std::size_t w = 0; w < items.size(); ++w) {
+                std::uint64_t bits = items[w];
+                while (bits) {
+                    found.push_back(std::uint32_t(w * 64 + std::size_t(std::countr_zero(bits))));
+                    bits &= bits - 1;
+                }
             }
         }
-    }
-    std::size_t count = 0;
-    for (std::uint64_t word : items)
-        count += std::size_t(std::popcount(word));
-    found.reserve(count);
-    for (std::size_t w = 0; w < items.size(); ++w) {
-        std::uint64_t word = items[w];
-        while (word) {
-            const std::size_t n = w * 64 + std::size_t(std::countr_zero(word));
-            word &= word - 1;
-            if (n < m_rows.size() && m_segment[n] != kNone)
-                found.push_back(m_rows[n]);
+        // Every other word only where the words before it were found.
+        for (; next < words.size() && !found.empty(); ++next) {
+            const QByteArray& word = words.at(next);
+            const WordPlaces wordPlaces = placesOf(word);
+            std::erase_if(found, [&](std::uint32_t n) { return !holds(n, word, wordPlaces); });
         }
     }
-    return found;
+    std::vector<qint64> rows;
+    rows.reserve(found.size());
+    for (std::uint32_t n : found)
+        rows.push_back(m_rows[n]);
+    if (places != nullptr)
+        *places = std::move(found);
+    return rows;
 }
 
 QByteArrayView SearchTable::folderText(std::uint32_t folder) const

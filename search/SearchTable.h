@@ -49,8 +49,13 @@ public:
     const QByteArray& categoryKey(qsizetype id) const { return m_categoryKeys[std::size_t(id)]; }
     void setCategoryPath(qsizetype id, QByteArray folded);
 
-    // The rowids of the items that match every word, in rowid order.
-    std::vector<qint64> find(const SearchQuery& query) const;
+    // The rowids of the items that match every word, in rowid order. With `within`, only the items at
+    // those places are tried: the places an earlier find gave for a query this one narrows, while the
+    // table has not changed since (version()). `places`, when given, receives the places of the items found.
+    std::vector<qint64> find(const SearchQuery& query, const std::vector<std::uint32_t>* within = nullptr,
+                             std::vector<std::uint32_t>* places = nullptr) const;
+    // Changes with every change of what the table holds.
+    quint64 version() const { return m_version; }
 
     // What the table keeps, in bytes: its vectors' and buffers' capacity.
     std::size_t memoryBytes() const;
@@ -86,7 +91,20 @@ private:
     // Which of the strings packed in `text` (each ended by a NUL, starting at `starts`) hold `word`.
     static Bits scan(const std::vector<char>& text, const std::vector<std::uint32_t>& starts,
                      QByteArrayView word);
-    Bits matchWord(const QByteArray& word) const;
+    // What a word is looked for in beside the items' own texts: the folders and categories that hold it,
+    // and for a word with a "/", the folders it may start in.
+    struct WordPlaces
+    {
+        Bits folders;
+        Bits categories;
+        Bits folderEnds;
+        QByteArrayView lastPartStart;
+        bool spans = false;
+    };
+    WordPlaces placesOf(const QByteArray& word) const;
+    // Whether the item at place n holds the word.
+    bool holds(std::size_t n, const QByteArray& word, const WordPlaces& places) const;
+    Bits matchWord(const QByteArray& word, const WordPlaces& places) const;
 
     // Per item, in rowid order.
     std::vector<qint64> m_rows;
@@ -95,6 +113,7 @@ private:
     std::vector<std::uint32_t> m_segment;
     std::vector<std::uint8_t> m_flags;
     qsizetype m_live = 0;
+    quint64 m_version = 0;
 
     // The segments' texts and where each starts; kNone marks a removed item.
     std::vector<char> m_text;

@@ -56,8 +56,12 @@ void CatalogSession::releaseCommands()
 {
     if (m_holds == 0)
         return;
-    if (--m_holds == 0)
+    if (--m_holds == 0) {
         emit commandsHeldChanged(false);
+        // A long command (an import, a delete of many) may have changed more rows than a keystroke should
+        // wait for: the search reads them now, in parts, while the user goes on.
+        (void)m_search.prepare();
+    }
 }
 
 } // namespace quillnest

@@ -40,6 +40,7 @@ private slots:
     void followsTheTree();
     void readsAgainAFileReplaced();
     void stoppedRefreshGoesOn();
+    void typingOnNarrowsTheLastResults();
     void manyChangesAreReadInParts();
 
 private:
@@ -210,6 +211,22 @@ void tst_SearchIndex::stoppedRefreshGoesOn()
     QCOMPARE(aliasesFound(QStringLiteral("bulk")).size(), 10000);
     QCOMPARE(aliasesFound(QStringLiteral("meanwhile")), QStringList{u"Changed meanwhile"_s});
     QVERIFY(index.isCurrent());
+}
+
+void tst_SearchIndex::typingOnNarrowsTheLastResults()
+{
+    QCOMPARE(aliasesFound(QStringLiteral("co")), (QStringList{u"Copyright notice"_s, u"Lease"_s}));
+    QCOMPARE(aliasesFound(QStringLiteral("cop")), (QStringList{u"Copyright notice"_s, u"Lease"_s}));
+    QCOMPARE(aliasesFound(QStringLiteral("cop page")), QStringList{u"Lease"_s});
+    // Fewer letters find more again.
+    QCOMPARE(aliasesFound(QStringLiteral("o")).size(), 5);
+    QCOMPARE(aliasesFound(QStringLiteral("song")), QStringList{u"Song"_s});
+    {
+        // A change between two keystrokes: the next one looks at the whole catalog again.
+        CatalogDatabase catalog = m_fixture->open();
+        QVERIFY(catalog.insertItem(item("k1", "8#k1", "Songbook", "/srv/songbook.pdf")));
+    }
+    QCOMPARE(aliasesFound(QStringLiteral("songb")), QStringList{u"Songbook"_s});
 }
 
 void tst_SearchIndex::manyChangesAreReadInParts()

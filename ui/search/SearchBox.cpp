@@ -58,6 +58,12 @@ SearchBox::SearchBox(AppContext& context, CatalogSession& session, MainWindowSer
     m_results = new SearchResultsWindow(context, session, window.mainWidget());
     connect(m_results, &SearchResultsWindow::showRequested, this, &SearchBox::showResult);
     connect(m_results, &SearchResultsWindow::endRequested, this, &SearchBox::end);
+    // The List menu's commands act on the listed item; the result is shown there first.
+    connect(m_results, &SearchResultsWindow::commandsRequested, this,
+            [this](const QModelIndex& result, const QPoint& at) {
+                if (showResult(result))
+                    m_window.popupMenu(QStringLiteral("meu_List"), at);
+            });
     connect(&session, &CatalogSession::commandsHeldChanged, m_results,
             [this](bool held) { m_results->setEnabled(!held); });
     translate();
@@ -105,15 +111,15 @@ void SearchBox::end()
     m_field->setFocus(Qt::OtherFocusReason);
 }
 
-void SearchBox::showResult(const QModelIndex& result)
+bool SearchBox::showResult(const QModelIndex& result)
 {
     if (!result.isValid() || m_session.commandsHeld())
-        return;
+        return false;
     const QString key = result.data(SearchResultModel::CategoryKeyRole).toString();
     const QString fileIndex = result.data(SearchResultModel::FileIndexRole).toString();
     const QModelIndex node = m_session.tree().indexOfKey(key);
     if (!node.isValid())
-        return;
+        return false;
     QTreeView* tree = m_categories.view();
     for (QModelIndex up = node.parent(); up.isValid(); up = up.parent())
         tree->expand(up);
@@ -124,9 +130,10 @@ void SearchBox::showResult(const QModelIndex& result)
     ItemListModel& items = m_session.items();
     const int row = items.rowOf(fileIndex);
     if (row < 0)
-        return;
+        return false;
     m_window.mainWidget()->activateWindow();
     m_list.showRow(row);
+    return true;
 }
 
 bool SearchBox::eventFilter(QObject* watched, QEvent* event)

@@ -30,8 +30,9 @@ public:
     QLineEdit* field() const { return m_field; }
     SearchResultsWindow* results() const { return m_results; }
     void translate();
-    // Shows the result's item in its category and selects it in the list.
-    void showResult(const QModelIndex& result);
+    // Shows the result's item in its category and selects it in the list; false when it is no longer
+    // there (its category or the item gone) or a long command holds the window.
+    bool showResult(const QModelIndex& result);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

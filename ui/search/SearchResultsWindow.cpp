@@ -43,6 +43,12 @@ SearchResultsWindow::SearchResultsWindow(AppContext& context, CatalogSession& se
     connect(m_view->header(), &QHeaderView::sectionClicked, this,
             [this] { m_view->header()->setSortIndicatorShown(true); });
     m_view->installEventFilter(this);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex result = m_view->indexAt(at);
+        if (result.isValid())
+            emit commandsRequested(result, m_view->viewport()->mapToGlobal(at));
+    });
     connect(m_view, &QAbstractItemView::doubleClicked, this, &SearchResultsWindow::showRequested);
     connect(m_model, &SearchResultModel::searched, this, &SearchResultsWindow::showCount);
 

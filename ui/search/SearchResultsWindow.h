@@ -28,6 +28,8 @@ public:
 
 signals:
     void showRequested(const QModelIndex& result);
+    // The right button on a result: its item's commands, at that point of the screen.
+    void commandsRequested(const QModelIndex& result, const QPoint& globalPosition);
     void endRequested();
 
 protected:
