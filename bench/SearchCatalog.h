@@ -57,13 +57,19 @@ public:
             if (n % kFilesPerFolder == 0) {
                 const int disk = folder % kDisks;
                 const std::string name = word(random) + ' ' + std::to_string(folder);
-                folderKey = 'F' + std::to_string(folder) + "R" + std::to_string(random() % 100000) + '_';
+                folderKey = "F";
+                folderKey += std::to_string(folder);
+                folderKey += 'R';
+                folderKey += std::to_string(random() % 100000);
+                folderKey += '_';
                 folderPath = "/media/reader/Disk " + std::to_string(disk) + "/Projects/" + name;
                 ok = addCategory(diskKey(disk), folderKey, name);
             }
             const std::string fileName = word(random) + ' ' + word(random) + (n % 3 == 0 ? ".jpg" : ".txt");
             const std::string alias = percent(random) < 20 ? word(random) + ' ' + word(random) : fileName;
-            const std::string id = std::to_string(n + 1) + '#' + folderKey;
+            std::string id = std::to_string(n + 1);
+            id += '#';
+            id += folderKey;
             const std::string local = folderPath + '/' + fileName;
             const std::string comment = percent(random) < 10 ? word(random) : std::string();
             const std::string* texts[] = {&folderKey, &id, &alias, &fileName, &local};

@@ -15,6 +15,7 @@
 #include "startup/DataFiles.h"
 #include "storage/CatalogDatabase.h"
 #include "tree/TreeStore.h"
+#include "ui/search/SearchResultsWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -165,7 +165,7 @@ bool run(QApplication& app, int items)
                   "B per item");
     {
         CatalogSession fresh;
-        fresh.tree().loadRows(session.tree().rowsDepthFirst());
+        (void)fresh.tree().loadRows(session.tree().rowsDepthFirst());
         fresh.setConnString(working);
         bench::memory(("search-index-" + size).constData(), [&] { (void)fresh.search().refresh(); });
     }
@@ -191,24 +191,26 @@ bool run(QApplication& app, int items)
         std::printf("search-%s-%s-found: %zu items\n", name, size.constData(), ours.size());
     }
 
-    // Each keystroke of a word typed into the results: the search, the model's reset and the view's layout.
-    SearchResultModel results(session);
-    QTreeView view;
-    view.setUniformRowHeights(true);
-    view.setModel(&results);
-    view.resize(760, 360);
-    view.show();
+    // Each keystroke of a word typed into the results window: the search, the model's reset and the view's
+    // layout and paint.
+    SearchResultsWindow window(context, session, nullptr);
+    SearchResultModel& results = window.model();
+    window.show();
     app.processEvents();
     const QString word = QStringLiteral("kalomine");
     double longest = 0;
+    QByteArray each;
     for (qsizetype n = 1; n <= word.size(); ++n) {
         QElapsedTimer clock;
         clock.start();
         results.search(word.left(n));
         app.processEvents();
-        longest = std::max(longest, double(clock.nsecsElapsed()) / 1e6);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        longest = std::max(longest, ms);
+        each += ' ' + word.left(n).toLatin1() + '=' + QByteArray::number(ms, 'f', 1);
     }
     bench::report(("search-keystroke-" + size + "-longest").constData(), longest, "ms");
+    std::printf("search-keystroke-%s-each:%s\n", size.constData(), each.constData());
     return true;
 }
 

@@ -42,6 +42,8 @@ void SearchIndex::watch(const QString& path)
 
 void SearchIndex::catalogReplaced()
 {
+    ++m_catalogGeneration;
+    m_last.reset();
     m_readAll = true;
     m_readFrom = kFromStart;
     m_pending.clear();

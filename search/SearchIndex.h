@@ -59,6 +59,9 @@ public:
     Result<std::vector<qint64>> find(const SearchQuery& query);
 
     const SearchTable& table() const { return m_table; }
+    // Changes when another file is watched or the watched one is put in place anew: a connection to it
+    // opened before reads the old file.
+    quint64 catalogGeneration() const { return m_catalogGeneration; }
     // The category path shown with a result: the names joined by "\", as the status bar shows them.
     QString categoryPathOf(const QString& categoryKey) const;
 
@@ -90,6 +93,7 @@ private:
     // Rows still to read from an earlier refresh that stopped or failed.
     std::vector<qint64> m_pending;
     bool m_readAll = true;
+    quint64 m_catalogGeneration = 1;
     // Where a read of the whole table goes on that a step stopped; kFromStart for a read from the start.
     static constexpr qint64 kFromStart = std::numeric_limits<qint64>::min();
     qint64 m_readFrom = kFromStart;

@@ -53,10 +53,12 @@ void SearchResultModel::run()
     }
     beginResetModel();
     m_rows = std::move(found);
-    // The file may have been put in place anew since the last search (a load).
-    m_cache.close();
-    if (!m_rows.empty())
-        (void)m_cache.open(m_session.ConnString());
+    // The file may have been put in place anew since the last search (a load): then it is opened again.
+    if (!m_cache.isOpen() || m_catalogOpened != index.catalogGeneration()) {
+        m_cache.close();
+        if (m_cache.open(m_session.ConnString()))
+            m_catalogOpened = index.catalogGeneration();
+    }
     applySort();
     endResetModel();
     emit searched();

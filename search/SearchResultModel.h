@@ -73,6 +73,7 @@ private:
     bool m_waiting = false;
     bool m_running = false;
     std::optional<Error> m_failure;
+    quint64 m_catalogOpened = 0;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

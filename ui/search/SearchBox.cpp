@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTreeView>
 
 namespace quillnest {

@@ -8,7 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace quillnest {
@@ -28,20 +28,26 @@ SearchResultsWindow::SearchResultsWindow(AppContext& context, CatalogSession& se
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_model = new SearchResultModel(session, this);
     m_count = new QLabel(this);
-    m_view = new QTreeView(this);
+    // A table, not a tree: a tree lays out every row anew when a keystroke resets half a million of them,
+    // where a table's rows of one height cost nothing until they are painted.
+    m_view = new QTableView(this);
     m_view->setModel(m_model);
-    m_view->setRootIsDecorated(false);
-    m_view->setUniformRowHeights(true);
-    m_view->setAllColumnsShowFocus(true);
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->horizontalHeader()->setHighlightSections(false);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Unsorted until a header is clicked: the catalog's order.
-    m_view->header()->setSortIndicatorShown(false);
-    m_view->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_view->setSortingEnabled(true);
-    connect(m_view->header(), &QHeaderView::sectionClicked, this,
-            [this] { m_view->header()->setSortIndicatorShown(true); });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this] { m_view->horizontalHeader()->setSortIndicatorShown(true); });
     m_view->installEventFilter(this);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QLabel;
-class QTreeView;
+class QTableView;
 
 namespace quillnest {
 
@@ -21,7 +21,7 @@ public:
     SearchResultsWindow(AppContext& context, CatalogSession& session, QWidget* mainWindow);
 
     SearchResultModel& model() const { return *m_model; }
-    QTreeView* view() const { return m_view; }
+    QTableView* view() const { return m_view; }
     QLabel* count() const { return m_count; }
     // Its texts in the program's language.
     void translate();
@@ -41,7 +41,7 @@ private:
 
     AppContext& m_context;
     SearchResultModel* m_model = nullptr;
-    QTreeView* m_view = nullptr;
+    QTableView* m_view = nullptr;
     QLabel* m_count = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTableView>
 #include <QTreeView>
 
 using namespace quillnest;
