@@ -22,9 +22,14 @@ Status ExportCommand::run(const Request& request, QIODevice& standardOutput)
                                                 categoryKey, standardOutput)
                          : CatalogExport::writeFile(request.format, snapshot.catalog(), snapshot.tree(),
                                                     categoryKey, request.outputFile);
-    // A read that failed half-way is the slot's, whichever step of the export met it.
-    if (!written && written.error().path().isEmpty())
-        return written.error().withPath(request.outputFile.isEmpty() ? snapshot.path() : request.outputFile);
+    // A failure without a file is a write's: the export names the catalog of every read that fails.
+    if (!written && written.error().path().isEmpty()) {
+        if (request.outputFile.isEmpty())
+            return Error(written.error().number(),
+                         QStringLiteral("The export cannot be written to the standard output (%1)")
+                             .arg(written.error().description()));
+        return written.error().withPath(request.outputFile);
+    }
     return written;
 }
 

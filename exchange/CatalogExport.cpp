@@ -141,11 +141,22 @@ class CsvWriter final : public Writer
 {
 public:
     void begin(Output& out) override { CsvText::appendRow(out.buffer(), CatalogExport::csvColumns()); }
+    void beginCategory(Output&, const Category&) override { m_itemsOfCategory = 0; }
     void item(Output& out, const Category& category, const ItemRecord& item) override
     {
+        ++m_itemsOfCategory;
         CsvText::appendRow(out.buffer(), {category.path, item.DefineName, item.Filename, item.LocalFile,
                                           item.InsertTime, item.Comment});
     }
+    // A category without items of its own is a row of its path alone, so that an import makes it too.
+    void endCategory(Output& out, const Category& category) override
+    {
+        if (m_itemsOfCategory == 0 && !category.path.isEmpty())
+            CsvText::appendRow(out.buffer(), {category.path, {}, {}, {}, {}, {}});
+    }
+
+private:
+    qint64 m_itemsOfCategory = 0;
 };
 
 class EfuWriter final : public Writer
@@ -270,7 +281,9 @@ Status exportTo(ExportFormat format, CatalogDatabase& catalog, const QList<TreeR
                 failed = written.error();
                 return false;
             }
-            if (++done % kProgressItems == 0 && progress.step && !progress.step(done)) {
+            // Each EFU row looks at its file, which a slow disk or share may take its time to answer.
+            if ((++done % kProgressItems == 0 || format == ExportFormat::Efu) && progress.step &&
+                !progress.step(done)) {
                 failed = Error(CatalogExport::kCanceled, QStringLiteral("User interrupt occurred"));
                 return false;
             }

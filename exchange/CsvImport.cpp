@@ -205,6 +205,10 @@ CsvImport::Outcome CsvImport::importFile(const QString& file, const QString& cat
                 skip(record.line);
                 continue;
             }
+            // A row of a path alone is a category without items of its own.
+            if (std::all_of(record.fields.cbegin() + 1, record.fields.cend(),
+                            [](const QString& field) { return field.isEmpty(); }))
+                continue;
             Result<qint64> number = nextNumber(run, key);
             if (!number) {
                 fail(number.error());

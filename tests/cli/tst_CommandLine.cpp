@@ -190,7 +190,9 @@ void tst_CommandLine::exportsASlot_data()
     const QByteArray blueTrain = "Blue Train,blue.flac,/music/blue.flac,2026-01-02 03:04:05,\r\n";
     const QByteArray whole =
         header + "Music,Tuning,tuning.wav,/music/tuning.wav,2026-01-02 03:04:05,the BLUE guitar\r\n" +
-        "Music\\Jazz," + blueTrain;
+        "Music\\Jazz," + blueTrain +
+        // Categories without items of their own are rows of their path alone.
+        "Music\\Rock,,,,,\r\nMusic\\Rock,,,,,\r\n";
     const QStringList slot1{QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--slot"),
                             QStringLiteral("1")};
     QTest::newRow("the whole slot to the standard output") << slot1 << QString() << whole;

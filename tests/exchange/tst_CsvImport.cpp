@@ -66,16 +66,19 @@ private slots:
     void exportThenImportGivesTheSameCategoriesAndItems()
     {
         ImportFixture fixture;
+        // A category without items comes back too.
+        QVERIFY(fixture.session.tree().appendNode(u"A"_s, u"E"_s, u"Later"_s).isValid());
         CatalogDatabase catalog = fixture.open();
         const QByteArray original = exportedCsv(catalog, fixture.session.tree().rowsDepthFirst(), u"A"_s);
+        QVERIFY(original.contains("\r\nLater,,,,,\r\n"));
         const QString file = fixture.write(original);
-        scriptKeys(fixture.fakes, 2);
+        scriptKeys(fixture.fakes, 3);
 
         CsvImport import(fixture.ctx, fixture.session);
         const CsvImport::Outcome first = import.importFile(file, u"T"_s);
         QVERIFY2(!first.failure, qPrintable(first.failure ? first.failure->description() : QString()));
         QCOMPARE(first.items, 4);
-        QCOMPARE(first.categories, 2);
+        QCOMPARE(first.categories, 3);
         QCOMPARE(first.malformed, 0);
         QVERIFY(!fixture.session.DataSaved());
 
@@ -90,7 +93,7 @@ private slots:
         QCOMPARE(second.categories, 0);
         QCOMPARE(reread.itemIdsOfCategory(u"T"_s).value(),
                  (QStringList{u"1#T"_s, u"2#T"_s, u"3#T"_s, u"4#T"_s}));
-        QCOMPARE(fixture.session.tree().nodeCount(), 7);
+        QCOMPARE(fixture.session.tree().nodeCount(), 9);
     }
 
     void malformedLinesAreSkippedAndCounted_data()
