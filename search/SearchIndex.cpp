@@ -6,6 +6,8 @@
 #include "tree/CategoryTreeModel.h"
 
 #include <QElapsedTimer>
+#include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -37,6 +39,18 @@ void SearchIndex::watch(const QString& path)
     m_building.stop();
     m_path = path;
     m_log = path.isEmpty() ? nullptr : CatalogChangeLog::watch(path);
+    if (m_log) {
+        // A commit anywhere tells the results shown, once the command that made it is over.
+        m_log->setNotice([self = QPointer<SearchIndex>(this)] {
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self)
+                        self->heardOfChanges();
+                },
+                Qt::QueuedConnection);
+        });
+    }
     catalogReplaced();
 }
 
@@ -44,6 +58,7 @@ void SearchIndex::catalogReplaced()
 {
     ++m_catalogGeneration;
     m_last.reset();
+    m_buildFailure.reset();
     m_readAll = true;
     m_readFrom = kFromStart;
     m_pending.clear();
@@ -62,8 +77,12 @@ void SearchIndex::takeChanges()
     if (!m_log)
         return;
     CatalogChangeLog::Changes changes = m_log->take();
-    if (changes.everything)
+    if (changes.everything) {
+        // Emptied: what a read of the whole table had passed already is gone too.
         m_readAll = true;
+        m_readFrom = kFromStart;
+        m_pending.clear();
+    }
     m_pending.insert(m_pending.end(), changes.rows.begin(), changes.rows.end());
 }
 
@@ -73,6 +92,9 @@ bool SearchIndex::prepare()
         return true;
     if (isBuilding())
         return false;
+    // The read in parts failed: the search reads for itself, and tells why when it fails again.
+    if (m_buildFailure)
+        return true;
     takeChanges();
     if (!m_readAll && m_pending.size() <= kRowsReadAside)
         return true;
@@ -105,6 +127,13 @@ void SearchIndex::readPart()
         return;
     m_building.stop();
     updateCategoryPaths();
+    emit changed();
+}
+
+void SearchIndex::heardOfChanges()
+{
+    if (m_log)
+        m_log->noticeTaken();
     emit changed();
 }
 
@@ -240,14 +269,13 @@ Result<std::vector<qint64>> SearchIndex::find(const SearchQuery& query)
     if (Status current = refresh(); !current)
         return current.error();
     // As the user types on, each query narrows the one before: only what that one found is tried.
-    const bool narrows = m_last.has_value() && m_last->version == m_table.version() &&
-                         std::all_of(m_last->query.words().cbegin(), m_last->query.words().cend(),
-                                     [&](const QByteArray& before) {
-                                         return std::any_of(query.words().cbegin(), query.words().cend(),
-                                                            [&](const QByteArray& now) {
-                                                                return now.contains(before);
-                                                            });
-                                     });
+    const bool narrows =
+        m_last.has_value() && m_last->version == m_table.version() &&
+        std::all_of(m_last->query.words().cbegin(), m_last->query.words().cend(),
+                    [&](const QByteArray& before) {
+                        return std::any_of(query.words().cbegin(), query.words().cend(),
+                                           [&](const QByteArray& now) { return now.contains(before); });
+                    });
     std::vector<std::uint32_t> places;
     std::vector<qint64> found = m_table.find(query, narrows ? &m_last->places : nullptr, &places);
     m_last = LastFind{query, m_table.version(), std::move(places)};

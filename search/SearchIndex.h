@@ -66,7 +66,7 @@ public:
     QString categoryPathOf(const QString& categoryKey) const;
 
 signals:
-    // The index changed: results shown may be out of date.
+    // The index or the catalog changed, or a read in parts ended: results shown may be out of date.
     void changed();
 
 private:
@@ -81,6 +81,7 @@ private:
     static constexpr qint64 kPartNanoseconds = 20'000'000;
 
     void takeChanges();
+    void heardOfChanges();
     void readPart();
     Status readAll(const std::function<bool(qint64)>& step);
     Status readRows(std::vector<qint64> rows, const std::function<bool(qint64)>& step);

@@ -18,7 +18,16 @@ SearchResultModel::SearchResultModel(CatalogSession& session, QObject* parent)
     // A change of the catalog, or the index ready at last: the same search again. Not while this model's
     // own search brings the index up to date.
     connect(&session.search(), &SearchIndex::changed, this, [this] {
-        if (!m_running && !m_typed.trimmed().isEmpty())
+        if (m_running || m_typed.trimmed().isEmpty())
+            return;
+        // A long command commits in steps: the results follow once it is over.
+        if (m_session.commandsHeld())
+            m_stale = true;
+        else
+            run();
+    });
+    connect(&session, &CatalogSession::commandsHeldChanged, this, [this](bool held) {
+        if (!held && std::exchange(m_stale, false) && !m_typed.trimmed().isEmpty())
             run();
     });
 }
@@ -38,7 +47,12 @@ void SearchResultModel::run()
     if (query.isEmpty()) {
         m_waiting = false;
     } else if (!index.prepare()) {
+        // Nothing of a catalog that may be gone stays shown meanwhile.
         m_waiting = true;
+        beginResetModel();
+        m_rows.clear();
+        m_cache.close();
+        endResetModel();
         emit searched();
         return;
     } else {
@@ -54,11 +68,17 @@ void SearchResultModel::run()
     beginResetModel();
     m_rows = std::move(found);
     // The file may have been put in place anew since the last search (a load): then it is opened again.
-    if (!m_cache.isOpen() || m_catalogOpened != index.catalogGeneration()) {
+    if (!m_rows.empty() && (!m_cache.isOpen() || m_catalogOpened != index.catalogGeneration())) {
         m_cache.close();
-        if (m_cache.open(m_session.ConnString()))
+        if (Status opened = m_cache.open(m_session.ConnString()); opened)
             m_catalogOpened = index.catalogGeneration();
+        else if (!m_failure)
+            m_failure = opened.error();
     }
+    // A sort of many results lasts longer than a keystroke may: they come in the catalog's order then,
+    // until a header is clicked again.
+    if (m_rows.size() > kRowsSortedAsTyped)
+        m_sortColumn = -1;
     applySort();
     endResetModel();
     emit searched();
@@ -124,11 +144,13 @@ void SearchResultModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= kColumnCount)
         return;
+    m_failure.reset();
     m_sortColumn = column;
     m_sortOrder = order;
     beginResetModel();
     applySort();
     endResetModel();
+    emit searched();
 }
 
 void SearchResultModel::applySort()
@@ -147,8 +169,10 @@ void SearchResultModel::applySort()
                                             m_rows.begin() +
                                                 std::ptrdiff_t(std::min(first + kChunk, m_rows.size())));
             Result<QList<ItemRecord>> records = catalog->itemsAtRows(chunk);
-            if (!records)
+            if (!records) {
+                m_failure = records.error();
                 break;
+            }
             for (qsizetype n = 0; n < records.value().size(); ++n)
                 keys[first + std::size_t(n)] = records.value().at(n).InsertTime.toUtf8();
         }

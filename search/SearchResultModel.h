@@ -49,6 +49,8 @@ public:
     qint64 rowidAt(int row) const { return m_rows[std::size_t(row)]; }
 
     void setCaptions(const QStringList& captions);
+    // The column the results are sorted by, -1 for the catalog's order.
+    int sortColumn() const { return m_sortColumn; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -62,6 +64,9 @@ signals:
     void searched();
 
 private:
+    // More results than this are not sorted again at each keystroke.
+    static constexpr std::size_t kRowsSortedAsTyped = 100000;
+
     void run();
     void applySort();
 
@@ -72,6 +77,7 @@ private:
     QString m_captions[kColumnCount];
     bool m_waiting = false;
     bool m_running = false;
+    bool m_stale = false;
     std::optional<Error> m_failure;
     quint64 m_catalogOpened = 0;
     int m_sortColumn = -1;

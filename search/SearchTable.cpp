@@ -26,6 +26,13 @@ void appendField(std::vector<char>& text, QByteArrayView field)
 
 } // namespace
 
+SearchTable::SearchTable()
+{
+    // Folder 0 stands for "no folder" and holds no text a word could be found in.
+    m_folderStarts.push_back(0);
+    m_folderText.push_back('\0');
+}
+
 void SearchTable::clear()
 {
     const quint64 version = m_version + 1;
@@ -69,11 +76,6 @@ void SearchTable::setCategoryPath(qsizetype id, QByteArray folded)
 
 std::uint32_t SearchTable::folderOf(QByteArrayView folded)
 {
-    if (m_folderStarts.empty()) {
-        // Folder 0 stands for "no folder" and holds no text a word could be found in.
-        m_folderStarts.push_back(0);
-        m_folderText.push_back('\0');
-    }
     // The items of one folder come one after the other, from an import as from the catalog.
     if (m_lastFolder != kNoFolder && folderText(m_lastFolder) == folded)
         return m_lastFolder;
@@ -241,8 +243,7 @@ SearchTable::WordPlaces SearchTable::placesOf(const QByteArray& word) const
 {
     WordPlaces places;
     places.folders = scan(m_folderText, m_folderStarts, word);
-    if (!m_folderStarts.empty())
-        places.folders[0] &= ~std::uint64_t(1);
+    places.folders[0] &= ~std::uint64_t(1);
     places.categories.assign((m_categoryPaths.size() + 63) / 64, 0);
     for (std::size_t c = 0; c < m_categoryPaths.size(); ++c)
         if (SearchQuery::contains(m_categoryPaths[c], word))
@@ -271,7 +272,8 @@ bool SearchTable::holds(std::size_t n, const QByteArray& word, const WordPlaces&
     if (bit(places.folders, m_folder[n]) || bit(places.categories, m_category[n]))
         return true;
     const std::size_t start = m_segmentStarts[segment];
-    const std::size_t end = segment + 1 < m_segmentStarts.size() ? m_segmentStarts[segment + 1] : m_text.size();
+    const std::size_t end =
+        segment + 1 < m_segmentStarts.size() ? m_segmentStarts[segment + 1] : m_text.size();
     if (memmem(m_text.data() + start, end - start, word.data(), std::size_t(word.size())) != nullptr)
         return true;
     return places.spans && bit(places.folderEnds, m_folder[n]) &&

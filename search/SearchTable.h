@@ -36,6 +36,8 @@ public:
         QByteArrayView comment;
     };
 
+    SearchTable();
+
     void clear();
     // Adds the item, or replaces what was kept of it.
     void put(qint64 rowid, const Texts& texts);

@@ -54,16 +54,41 @@ std::shared_ptr<CatalogChangeLog> CatalogChangeLog::of(const QString& path)
 
 void CatalogChangeLog::add(const std::vector<qint64>& rows)
 {
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (!m_changes.everything)
         m_changes.rows.insert(m_changes.rows.end(), rows.begin(), rows.end());
+    notify(lock);
 }
 
 void CatalogChangeLog::addCleared()
 {
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     m_changes.everything = true;
     m_changes.rows = {};
+    notify(lock);
+}
+
+void CatalogChangeLog::setNotice(std::function<void()> notice)
+{
+    const std::lock_guard lock(m_mutex);
+    m_notice = std::move(notice);
+    m_noticeGiven = false;
+}
+
+void CatalogChangeLog::noticeTaken()
+{
+    const std::lock_guard lock(m_mutex);
+    m_noticeGiven = false;
+}
+
+void CatalogChangeLog::notify(std::unique_lock<std::mutex>& lock)
+{
+    if (m_noticeGiven || !m_notice)
+        return;
+    m_noticeGiven = true;
+    const std::function<void()> notice = m_notice;
+    lock.unlock();
+    notice();
 }
 
 bool CatalogChangeLog::isEmpty()

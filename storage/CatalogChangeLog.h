@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -40,6 +41,9 @@ public:
         bool isEmpty() const { return rows.empty() && !everything; }
     };
     bool isEmpty();
+    // Called, on whichever thread changed the rows, the first time rows change after noticeTaken().
+    void setNotice(std::function<void()> notice);
+    void noticeTaken();
     // What changed since the last take, and an empty log from now on.
     Changes take();
     // Marks the whole table changed: the file was put in place anew.
@@ -49,6 +53,9 @@ private:
     const QString m_path;
     std::mutex m_mutex;
     Changes m_changes;
+    std::function<void()> m_notice;
+    bool m_noticeGiven = false;
+    void notify(std::unique_lock<std::mutex>& lock);
 };
 
 } // namespace quillnest

@@ -41,6 +41,7 @@ private slots:
     void readsAgainAFileReplaced();
     void stoppedRefreshGoesOn();
     void typingOnNarrowsTheLastResults();
+    void pathsWithoutSlashes();
     void manyChangesAreReadInParts();
 
 private:
@@ -227,6 +228,19 @@ void tst_SearchIndex::typingOnNarrowsTheLastResults()
         QVERIFY(catalog.insertItem(item("k1", "8#k1", "Songbook", "/srv/songbook.pdf")));
     }
     QCOMPARE(aliasesFound(QStringLiteral("songb")), QStringList{u"Songbook"_s});
+}
+
+void tst_SearchIndex::pathsWithoutSlashes()
+{
+    {
+        CatalogDatabase catalog = m_fixture->open();
+        QVERIFY(catalog.clearItems());
+        QVERIFY(catalog.insertItem(item("k1", "1#k1", "Windows", "C:\\Docs\\report.doc")));
+        QVERIFY(catalog.insertItem(item("k1", "2#k1", "Nowhere", "")));
+    }
+    QCOMPARE(aliasesFound(QStringLiteral("docs\\report")), QStringList{u"Windows"_s});
+    QCOMPARE(aliasesFound(QStringLiteral("legal")), (QStringList{u"Windows"_s, u"Nowhere"_s}));
+    QCOMPARE(aliasesFound(QStringLiteral("x/y")), QStringList{});
 }
 
 void tst_SearchIndex::manyChangesAreReadInParts()

@@ -87,6 +87,8 @@ void SearchResultsWindow::translate()
 
 void SearchResultsWindow::showCount()
 {
+    if (m_model->sortColumn() < 0)
+        m_view->horizontalHeader()->setSortIndicatorShown(false);
     if (m_model->failure())
         m_count->setText(
             text(7, "The catalog could not be searched: %1").arg(m_model->failure()->description()));

@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 
 using namespace quillnest;
@@ -135,8 +135,9 @@ private slots:
         m_app.fakes->messageBox.expect(MessageBox::Yes);
         m_app.fakes->messageBox.expect(MessageBox::No);
         QVERIFY(m_app.window->runCommand(QStringLiteral("meu_Delete")));
-        type(QStringLiteral("copyright"));
-        QCOMPARE(shownAliases(), QStringList{QStringLiteral("Copyright of photos")});
+        // The results shown follow without a keystroke.
+        QTRY_COMPARE(shownAliases(), QStringList{QStringLiteral("Copyright of photos")});
+        QVERIFY(box().results()->count()->text().contains(u'1'));
 
         // A category renamed: its path is searched by its new name.
         CategoryTreeModel& tree = m_app.session->tree();
