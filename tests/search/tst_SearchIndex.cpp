@@ -248,7 +248,8 @@ void tst_SearchIndex::manyChangesAreReadInParts()
     SearchIndex& index = m_fixture->session.search();
     QVERIFY(!index.prepare());
     QSignalSpy changed(&index, &SearchIndex::changed);
-    QVERIFY(changed.wait());
+    QTRY_VERIFY(!index.isBuilding());
+    QVERIFY(!changed.isEmpty());
     QVERIFY2(!index.buildFailure(),
              qPrintable(index.buildFailure() ? index.buildFailure()->description() : QString()));
     QVERIFY(index.prepare());
@@ -262,7 +263,9 @@ void tst_SearchIndex::manyChangesAreReadInParts()
     // An import's worth of rows: read with the whole table, in parts while the window goes on.
     QVERIFY(!index.prepare());
     QVERIFY(index.isBuilding());
-    QVERIFY(changed.wait());
+    changed.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(!index.isBuilding(), 20000);
+    QVERIFY(!changed.isEmpty());
     QVERIFY(index.prepare());
     QCOMPARE(aliasesFound(QStringLiteral("bulk")).size(), 30000);
     QCOMPARE(aliasesFound(QStringLiteral("legal\\old")), QStringList{u"Lease"_s});

@@ -12,6 +12,7 @@
 #include "ui/tree/CategoryTreeInteraction.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -31,10 +32,16 @@ SearchBox::SearchBox(AppContext& context, CatalogSession& session, MainWindowSer
 {
     // The field sits at the right end of the menu bar, which never folds it away as the toolbar folds
     // the buttons a narrow window has no room for.
-    m_field = new QLineEdit(menuBar);
+    // In a box of its own: the menu bar gives a corner widget its size hint, which a line edit keeps
+    // narrow whatever its minimum width.
+    auto* corner = new QWidget(menuBar);
+    auto* layout = new QHBoxLayout(corner);
+    layout->setContentsMargins(4, 1, 4, 1);
+    m_field = new QLineEdit(corner);
     m_field->setObjectName(QStringLiteral("SearchField"));
-    m_field->setMinimumWidth(220);
-    menuBar->setCornerWidget(m_field, Qt::TopRightCorner);
+    m_field->setMinimumWidth(240);
+    layout->addWidget(m_field);
+    menuBar->setCornerWidget(corner, Qt::TopRightCorner);
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, &SearchBox::typed);
     connect(m_field, &QLineEdit::returnPressed, this, [this] {

@@ -37,7 +37,13 @@ SearchResultsWindow::SearchResultsWindow(AppContext& context, CatalogSession& se
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
-    m_view->horizontalHeader()->setStretchLastSection(true);
+    // The full path takes the room left; the others start wide enough for their usual texts.
+    QHeaderView* columns = m_view->horizontalHeader();
+    columns->setSectionResizeMode(SearchResultModel::LocalFileColumn, QHeaderView::Stretch);
+    const int letter = m_view->fontMetrics().averageCharWidth();
+    m_view->setColumnWidth(SearchResultModel::AliasColumn, 28 * letter);
+    m_view->setColumnWidth(SearchResultModel::CategoryColumn, 20 * letter);
+    m_view->setColumnWidth(SearchResultModel::InsertTimeColumn, 20 * letter);
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
