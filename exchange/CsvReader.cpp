@@ -87,7 +87,10 @@ bool CsvReader::next(Record& record)
         bool afterQuote = false;
         bool ended = false;
         while (!ended) {
-            if (!more()) {
+            // A quote never closed would take the rest of the file into one field: past this length the
+            // record is given up as malformed as if the file ended, and reading goes on after its line.
+            const bool tooLong = quoted && m_pos - start > kLongestRecord;
+            if (tooLong || !more()) {
                 if (quoted) {
                     // Never closed: the record is the line it opened on, and reading goes on after it.
                     m_pos = start;

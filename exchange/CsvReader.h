@@ -38,6 +38,9 @@ public:
     // How far into the input the reading has come, in bytes.
     qint64 consumed() const { return m_consumedBefore + m_pos; }
 
+    // The longest record read as one: a quote left open runs no further. No text of an item comes near.
+    static constexpr qsizetype kLongestRecord = 4 * 1024 * 1024;
+
 private:
     // Makes at least one more byte available after m_pos; false at the end of the input.
     bool more();
