@@ -1,7 +1,7 @@
 #include "storage/CatalogDatabase.h"
 
 #include "platform/FileOperations.h"
-#include "storage/CatalogChangeLog.h"
+#include "storage/CatalogChangeReport.h"
 #include "storage/CatalogShape.h"
 #include "storage/SlotRowCopy.h"
 #include "storage/TreeRowRule.h"
@@ -93,20 +93,6 @@ const char* CatalogDatabase::sqlOf(Operation operation)
     return kStatements[operation].sql;
 }
 
-struct CatalogDatabase::ChangeReport
-{
-    std::shared_ptr<CatalogChangeLog> log;
-    std::vector<qint64> rows;
-
-    void flush()
-    {
-        if (!rows.empty()) {
-            log->add(rows);
-            rows.clear();
-        }
-    }
-};
-
 CatalogDatabase::CatalogDatabase(SqliteConnection connection)
     : m_connection(std::move(connection))
     , m_statements(std::make_unique<std::array<SqliteStatement, OperationCount>>())
@@ -122,14 +108,9 @@ CatalogDatabase::~CatalogDatabase()
         (void)m_connection.execute("COMMIT");
     // Statements go before the connection they belong to.
     m_statements.reset();
-    if (m_changes && m_connection.isOpen()) {
-        sqlite3* db = m_connection.handle();
-        sqlite3_update_hook(db, nullptr, nullptr);
-        sqlite3_commit_hook(db, nullptr, nullptr);
-        sqlite3_rollback_hook(db, nullptr, nullptr);
-    }
+    // The hooks come off before the connection closes.
     if (m_changes)
-        m_changes->flush();
+        m_changes->uninstall();
 }
 
 Status CatalogDatabase::checkIsCatalog(const QString& path)
@@ -211,30 +192,7 @@ Result<CatalogDatabase> CatalogDatabase::open(const QString& path, Durability du
 
 void CatalogDatabase::reportChanges(const QString& path)
 {
-    std::shared_ptr<CatalogChangeLog> log = CatalogChangeLog::of(path);
-    if (!log)
-        return;
-    m_changes = std::make_unique<ChangeReport>();
-    m_changes->log = std::move(log);
-    sqlite3* db = m_connection.handle();
-    sqlite3_update_hook(
-        db,
-        [](void* report, int, const char*, const char* table, sqlite3_int64 row) {
-            if (sqlite3_stricmp(table, "FTable") == 0)
-                static_cast<ChangeReport*>(report)->rows.push_back(row);
-        },
-        m_changes.get());
-    // Handed on as each transaction ends, so that a long batch costs no lock per row; a row of a
-    // transaction rolled back is only read again for nothing.
-    sqlite3_commit_hook(
-        db,
-        [](void* report) {
-            static_cast<ChangeReport*>(report)->flush();
-            return 0;
-        },
-        m_changes.get());
-    sqlite3_rollback_hook(
-        db, [](void* report) { static_cast<ChangeReport*>(report)->flush(); }, m_changes.get());
+    m_changes = CatalogChangeReport::install(m_connection.handle(), path);
 }
 
 void CatalogDatabase::enterBatch()
@@ -426,7 +384,7 @@ Status CatalogDatabase::clearItems()
     // An emptied table tells no rows: SQLite drops its pages whole.
     Status cleared = runWith(ClearItems, {});
     if (m_changes)
-        m_changes->log->addCleared();
+        m_changes->cleared();
     return cleared;
 }
 

@@ -21,6 +21,8 @@ namespace test {
 struct CatalogDatabaseTestAccess;
 }
 
+class CatalogChangeReport;
+
 // A catalog file opened for one command, with every statement the program runs as a named operation.
 // Every value, program-made keys and identifiers too, is a bound parameter.
 //
@@ -259,9 +261,9 @@ private:
     std::optional<Error> m_lostBy;
     // On the heap: SQLite holds its address, which a move of this object must not change.
     std::unique_ptr<std::function<bool()>> m_progress;
-    // The rows this connection changed, for the change log of a watched file; on the heap for SQLite too.
-    struct ChangeReport;
-    std::unique_ptr<ChangeReport> m_changes;
+    // The rows this connection changes, for the change log of a watched file; on the heap, as SQLite holds
+    // its address.
+    std::unique_ptr<CatalogChangeReport> m_changes;
     void reportChanges(const QString& path);
 };
 
