@@ -37,6 +37,7 @@ SearchIndex::~SearchIndex() = default;
 void SearchIndex::watch(const QString& path)
 {
     m_building.stop();
+    m_resumeBuilding = false;
     m_path = path;
     m_log = path.isEmpty() ? nullptr : CatalogChangeLog::watch(path);
     if (m_log) {
@@ -105,8 +106,22 @@ bool SearchIndex::prepare()
         m_readFrom = kFromStart;
     }
     m_buildFailure.reset();
-    m_building.start();
+    if (m_commandsHeld)
+        m_resumeBuilding = true;
+    else
+        m_building.start();
     return false;
+}
+
+void SearchIndex::setCommandsHeld(bool held)
+{
+    m_commandsHeld = held;
+    if (held && m_building.isActive()) {
+        m_building.stop();
+        m_resumeBuilding = true;
+    } else if (!held && std::exchange(m_resumeBuilding, false)) {
+        m_building.start();
+    }
 }
 
 void SearchIndex::readPart()
@@ -148,6 +163,7 @@ Status SearchIndex::refresh(const std::function<bool(qint64)>& step)
     if (m_path.isEmpty())
         return {};
     m_building.stop();
+    m_resumeBuilding = false;
     m_buildFailure.reset();
     takeChanges();
     Status read;

@@ -43,7 +43,9 @@ public:
     // it is done; changed() then tells. The parts run on the window's thread, as every other use of the
     // catalog does, so no command's commit ever finds the file busy because of them.
     bool prepare();
-    bool isBuilding() const { return m_building.isActive(); }
+    bool isBuilding() const { return m_building.isActive() || m_resumeBuilding; }
+    // While a long command runs, its turns of the event loop are its own: a read in parts waits for its end.
+    void setCommandsHeld(bool held);
     // The failure of the last read in parts; none once a read succeeded.
     const std::optional<Error>& buildFailure() const { return m_buildFailure; }
 
@@ -102,6 +104,8 @@ private:
     qsizetype m_categoriesKnown = 0;
 
     QTimer m_building;
+    bool m_commandsHeld = false;
+    bool m_resumeBuilding = false;
     // The last search, which the next one may narrow.
     struct LastFind
     {

@@ -48,6 +48,7 @@ void CatalogSession::holdCommands()
         // A command may change the catalog while it lets events run: the list reads what it has not
         // read of its category first, so the rows it lists are the ones the command started from.
         m_items.finishListing();
+        m_search.setCommandsHeld(true);
         emit commandsHeldChanged(true);
     }
 }
@@ -57,6 +58,7 @@ void CatalogSession::releaseCommands()
     if (m_holds == 0)
         return;
     if (--m_holds == 0) {
+        m_search.setCommandsHeld(false);
         emit commandsHeldChanged(false);
         // A long command (an import, a delete of many) may have changed more rows than a keystroke should
         // wait for: the search reads them now, in parts, while the user goes on.

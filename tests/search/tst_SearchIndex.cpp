@@ -42,6 +42,7 @@ private slots:
     void stoppedRefreshGoesOn();
     void typingOnNarrowsTheLastResults();
     void pathsWithoutSlashes();
+    void aLongCommandKeepsItsTurnsOfTheEventLoop();
     void manyChangesAreReadInParts();
 
 private:
@@ -241,6 +242,20 @@ void tst_SearchIndex::pathsWithoutSlashes()
     QCOMPARE(aliasesFound(QStringLiteral("docs\\report")), QStringList{u"Windows"_s});
     QCOMPARE(aliasesFound(QStringLiteral("legal")), (QStringList{u"Windows"_s, u"Nowhere"_s}));
     QCOMPARE(aliasesFound(QStringLiteral("x/y")), QStringList{});
+}
+
+void tst_SearchIndex::aLongCommandKeepsItsTurnsOfTheEventLoop()
+{
+    CatalogSession& session = m_fixture->session;
+    SearchIndex& index = session.search();
+    session.holdCommands();
+    QVERIFY(!index.prepare());
+    QTest::qWait(50);
+    QVERIFY(index.isBuilding());
+    QCOMPARE(index.table().size(), 0);
+    session.releaseCommands();
+    QTRY_VERIFY(!index.isBuilding());
+    QCOMPARE(index.table().size(), 5);
 }
 
 void tst_SearchIndex::manyChangesAreReadInParts()
