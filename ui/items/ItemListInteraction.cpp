@@ -92,6 +92,20 @@ void ItemListInteraction::showRow(int row)
     rowClicked(index);
 }
 
+void ItemListInteraction::showRows(const QList<int>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    showRow(rows.first());
+    QItemSelection selection;
+    for (int row : rows) {
+        const QModelIndex index = m_list->model()->index(row, ItemListModel::AliasColumn);
+        if (index.isValid())
+            selection.select(index, index);
+    }
+    m_list->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 void ItemListInteraction::rowClicked(const QModelIndex& row)
 {
     if (!row.isValid())

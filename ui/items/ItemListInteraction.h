@@ -43,6 +43,8 @@ public:
     // Selects the row alone, scrolled into view with the list focused, as a click on it would: the item
     // commands then act on it.
     void showRow(int row);
+    // Selects these rows, the first of them current and in view, as a click and shift-clicks would.
+    void showRows(const QList<int>& rows);
 
     // The drag's own format: the identifiers of the dragged rows, so a drop on a category moves their items.
     static QString itemsMimeType() { return QStringLiteral("application/x-quillnest-items"); }

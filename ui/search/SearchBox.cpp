@@ -13,7 +13,9 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
@@ -69,9 +71,12 @@ SearchBox::SearchBox(AppContext& context, CatalogSession& session, MainWindowSer
     // The List menu's commands act on the listed item; the result is shown there first.
     connect(m_results, &SearchResultsWindow::commandsRequested, this,
             [this](const QModelIndex& result, const QPoint& at) {
-                if (showResult(result))
-                    m_window.popupMenu(QStringLiteral("meu_List"), at);
+                runOnResults(chosenResults(result),
+                             [this, at] { m_window.popupMenu(QStringLiteral("meu_List"), at); });
             });
+    connect(m_results, &SearchResultsWindow::deleteRequested, this, [this] {
+        runOnResults(chosenResults({}), [this] { (void)m_window.runCommand(QStringLiteral("meu_Delete")); });
+    });
     connect(&session, &CatalogSession::commandsHeldChanged, m_results,
             [this](bool held) { m_results->setEnabled(!held); });
     translate();
@@ -141,6 +146,54 @@ bool SearchBox::showResult(const QModelIndex& result)
         return false;
     m_window.mainWidget()->activateWindow();
     m_list.showRow(row);
+    return true;
+}
+
+QModelIndexList SearchBox::chosenResults(const QModelIndex& at) const
+{
+    const QItemSelectionModel* selection = m_results->view()->selectionModel();
+    QModelIndexList chosen = selection->selectedRows(SearchResultModel::AliasColumn);
+    if (at.isValid() && !selection->isRowSelected(at.row(), {}))
+        chosen = {at.siblingAtColumn(SearchResultModel::AliasColumn)};
+    return chosen;
+}
+
+void SearchBox::runOnResults(const QModelIndexList& results, const std::function<void()>& command)
+{
+    if (results.isEmpty())
+        return;
+    if (showResults(results)) {
+        command();
+        return;
+    }
+    const auto text = [this](const char* key, const char* english) {
+        const QString found = LanguageFiles::lookup(m_context.ProgramFolder, m_context.CurrentLanguage,
+                                                    QStringLiteral("SearchResults"), QLatin1String(key));
+        return found.isEmpty() ? QString::fromUtf8(english) : found;
+    };
+    m_results->count()->setText(
+        text("11", "The chosen results are in several categories: choose those of one category."));
+}
+
+bool SearchBox::showResults(const QModelIndexList& results)
+{
+    if (results.isEmpty())
+        return false;
+    const QString key = results.first().data(SearchResultModel::CategoryKeyRole).toString();
+    for (const QModelIndex& result : results) {
+        if (result.data(SearchResultModel::CategoryKeyRole).toString() != key)
+            return false;
+    }
+    if (!showResult(results.first()))
+        return false;
+    ItemListModel& items = m_session.items();
+    QList<int> rows;
+    for (const QModelIndex& result : results) {
+        const int row = items.rowOf(result.data(SearchResultModel::FileIndexRole).toString());
+        if (row >= 0)
+            rows.append(row);
+    }
+    m_list.showRows(rows);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QModelIndexList>
 #include <QObject>
+#include <functional>
 
 class QLineEdit;
 class QModelIndex;
@@ -33,6 +35,9 @@ public:
     // Shows the result's item in its category and selects it in the list; false when it is no longer
     // there (its category or the item gone) or a long command holds the window.
     bool showResult(const QModelIndex& result);
+    // The same for several results of one category: all of them selected in the list. False, with nothing
+    // shown, for results of several categories, which the list cannot show at once.
+    bool showResults(const QModelIndexList& results);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +46,10 @@ private:
     void typed(const QString& text);
     void end();
     void placeResults();
+    // The selected results, or the result under the pointer when it is not among them.
+    QModelIndexList chosenResults(const QModelIndex& at) const;
+    // The List menu's commands on the chosen results, once the list shows them.
+    void runOnResults(const QModelIndexList& results, const std::function<void()>& command);
 
     AppContext& m_context;
     CatalogSession& m_session;

@@ -117,6 +117,10 @@ bool SearchResultsWindow::eventFilter(QObject* watched, QEvent* event)
             emit endRequested();
             return true;
         }
+        if (key->key() == Qt::Key_Delete) {
+            emit deleteRequested();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

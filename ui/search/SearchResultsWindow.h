@@ -31,6 +31,8 @@ signals:
     // The right button on a result: its item's commands, at that point of the screen.
     void commandsRequested(const QModelIndex& result, const QPoint& globalPosition);
     void endRequested();
+    // The Delete key on the results.
+    void deleteRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

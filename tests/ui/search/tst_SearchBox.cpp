@@ -10,6 +10,7 @@
 #include "ui/search/SearchBox.h"
 #include "ui/search/SearchResultsWindow.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -145,6 +146,33 @@ private slots:
         type(QStringLiteral("house"));
         QCOMPARE(shownAliases(),
                  (QStringList{QStringLiteral("Recipes"), QStringLiteral("Copyright of photos")}));
+    }
+
+    // The Delete key on several results of one category deletes their items; results of several
+    // categories are not shown at once, and nothing is deleted.
+    void deleteActsOnTheChosenResults()
+    {
+        type(QStringLiteral("t"));
+        QTableView* view = box().results()->view();
+        const auto choose = [&](const QStringList& aliases) {
+            view->clearSelection();
+            for (int r = 0; r < results().rowCount(); ++r) {
+                if (aliases.contains(results().index(r, 0).data().toString()))
+                    view->selectionModel()->select(results().index(r, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+        };
+        choose({QStringLiteral("Budget"), QStringLiteral("Recipes")});
+        QTest::keyClick(view, Qt::Key_Delete);
+        QVERIFY(m_app.fakes->messageBox.shown().isEmpty());
+        QCOMPARE(results().rowCount(), 4);
+
+        choose({QStringLiteral("Recipes"), QStringLiteral("Copyright of photos")});
+        m_app.fakes->messageBox.expect(MessageBox::Yes);
+        m_app.fakes->messageBox.expect(MessageBox::No);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTRY_COMPARE(shownAliases(), (QStringList{QStringLiteral("Budget"), QStringLiteral("Copyright")}));
+        QCOMPARE(m_app.session->items().rowCount(), 0);
     }
 };
 
