@@ -1,10 +1,12 @@
 #include "ui/search/SearchBox.h"
 
+#include "commands/ItemInfoText.h"
 #include "items/ItemListModel.h"
 #include "localisation/LanguageFiles.h"
 #include "search/SearchResultModel.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
+#include "ui/common/CTooltip.h"
 #include "ui/common/MainWindowServices.h"
 #include "ui/common/WindowHelpers.h"
 #include "ui/items/ItemListInteraction.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTreeView>
 
@@ -31,6 +34,7 @@ SearchBox::SearchBox(AppContext& context, CatalogSession& session, MainWindowSer
     , m_window(window)
     , m_categories(categories)
     , m_list(list)
+    , m_machines(*context.platform.ping, *context.platform.clock)
 {
     // The field sits at the right end of the menu bar, which never folds it away as the toolbar folds
     // the buttons a narrow window has no room for.
@@ -77,6 +81,8 @@ SearchBox::SearchBox(AppContext& context, CatalogSession& session, MainWindowSer
     connect(m_results, &SearchResultsWindow::deleteRequested, this, [this] {
         runOnResults(chosenResults({}), [this] { (void)m_window.runCommand(QStringLiteral("meu_Delete")); });
     });
+    m_results->view()->viewport()->setMouseTracking(true);
+    m_results->view()->viewport()->installEventFilter(this);
     connect(&session, &CatalogSession::commandsHeldChanged, m_results,
             [this](bool held) { m_results->setEnabled(!held); });
     translate();
@@ -197,8 +203,40 @@ bool SearchBox::showResults(const QModelIndexList& results)
     return true;
 }
 
+void SearchBox::updateItemTip(const QPoint& at)
+{
+    CTooltip& tip = m_window.itemTip();
+    QWidget* viewport = m_results->view()->viewport();
+    const QModelIndex result = m_window.showItemInfoOn() ? m_results->view()->indexAt(at) : QModelIndex();
+    if (!result.isValid()) {
+        if (tip.tool() == viewport)
+            tip.Destroy();
+        m_tipRow.clear();
+        return;
+    }
+    const QString alias = result.siblingAtColumn(SearchResultModel::AliasColumn).data().toString();
+    const QString path = result.siblingAtColumn(SearchResultModel::LocalFileColumn).data().toString();
+    const QStringList key{result.data(SearchResultModel::FileIndexRole).toString(), alias, path};
+    // Within one result the balloon stays as it was built, as over the list.
+    if (tip.tool() == viewport && key == m_tipRow)
+        return;
+    tip.setTitle(alias);
+    tip.setTipText(ItemInfoText::GetItemInfoText(m_context, path, m_machines));
+    tip.Create(viewport);
+    m_tipRow = key;
+}
+
 bool SearchBox::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_results->view()->viewport()) {
+        if (event->type() == QEvent::MouseMove)
+            updateItemTip(static_cast<QMouseEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::Leave)
+            updateItemTip({-1, -1});
+        else if (event->type() == QEvent::ToolTip && m_window.showItemInfoOn())
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "fileinfo/MachineReachability.h"
+
 #include <QModelIndexList>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 
 class QLineEdit;
@@ -50,6 +53,8 @@ private:
     QModelIndexList chosenResults(const QModelIndex& at) const;
     // The List menu's commands on the chosen results, once the list shows them.
     void runOnResults(const QModelIndexList& results, const std::function<void()>& command);
+    // The item balloon over the result under the pointer, as over the list, while "Show item info" is on.
+    void updateItemTip(const QPoint& at);
 
     AppContext& m_context;
     CatalogSession& m_session;
@@ -58,6 +63,8 @@ private:
     ItemListInteraction& m_list;
     QLineEdit* m_field = nullptr;
     SearchResultsWindow* m_results = nullptr;
+    MachineReachability m_machines;
+    QStringList m_tipRow;
 };
 
 } // namespace quillnest

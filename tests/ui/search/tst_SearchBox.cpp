@@ -1,24 +1,32 @@
 #include "FakePlatform.h"
 #include "MainWindowFixture.h"
+#include "commands/ItemInfoText.h"
+#include "fileinfo/MachineReachability.h"
 #include "items/ItemListModel.h"
 #include "platform/MessageBox.h"
 #include "search/SearchResultModel.h"
 #include "startup/CatalogSession.h"
 #include "storage/CatalogDatabase.h"
+#include "ui/common/CTooltip.h"
+#include "ui/common/TooltipWindow.h"
 #include "ui/items/ItemListInteraction.h"
 #include "ui/mainwindow/MainForm.h"
+#include "ui/mainwindow/MainMenus.h"
 #include "ui/search/SearchBox.h"
 #include "ui/search/SearchResultsWindow.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
 using namespace quillnest;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -173,6 +181,35 @@ private slots:
         QTest::keyClick(view, Qt::Key_Delete);
         QTRY_COMPARE(shownAliases(), (QStringList{QStringLiteral("Budget"), QStringLiteral("Copyright")}));
         QCOMPARE(m_app.session->items().rowCount(), 0);
+    }
+
+    // With "Show item info" on, the item balloon comes over a result as over a listed item.
+    void theBalloonTellsAResultsFile()
+    {
+        type(QStringLiteral("recipes"));
+        m_app.window->menus().action(QStringLiteral("meu_ShowItemInfo"))->setChecked(true);
+        QVERIFY(QTest::qWaitForWindowExposed(box().results()));
+        QWidget* viewport = box().results()->view()->viewport();
+        const QPoint over = box().results()->view()->visualRect(results().index(0, 0)).center();
+        // Straight to the view: the results window may lie over the main window, where a moved pointer
+        // would land on whichever the platform puts on top.
+        const auto hover = [viewport](const QPoint& at) {
+            QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        };
+        hover(over);
+        CTooltip& tip = m_app.window->itemTip();
+        QVERIFY(tip.window() != nullptr);
+        QCOMPARE(tip.tool(), viewport);
+        QCOMPARE(tip.window()->title(), QStringLiteral("Recipes"));
+        MachineReachability machines(m_app.fakes->ping, m_app.fakes->clock);
+        QCOMPARE(tip.window()->text(),
+                 ItemInfoText::GetItemInfoText(*m_app.context, u"/h/recipes.txt"_s, machines));
+
+        m_app.window->menus().action(QStringLiteral("meu_ShowItemInfo"))->setChecked(false);
+        hover(over + QPoint(0, 1));
+        QVERIFY(tip.window() == nullptr);
     }
 };
 
