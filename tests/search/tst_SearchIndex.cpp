@@ -3,7 +3,10 @@
 #include "search/SearchIndex.h"
 #include "search/SearchQuery.h"
 #include "storage/CatalogBatch.h"
+#include "tree/TreeStore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,6 +46,7 @@ private slots:
     void typingOnNarrowsTheLastResults();
     void pathsWithoutSlashes();
     void aLongCommandKeepsItsTurnsOfTheEventLoop();
+    void aLoadedSlotIsSearched();
     void manyChangesAreReadInParts();
 
 private:
@@ -256,6 +260,28 @@ void tst_SearchIndex::aLongCommandKeepsItsTurnsOfTheEventLoop()
     session.releaseCommands();
     QTRY_VERIFY(!index.isBuilding());
     QCOMPARE(index.table().size(), 5);
+}
+
+void tst_SearchIndex::aLoadedSlotIsSearched()
+{
+    QCOMPARE(aliasesFound(QStringLiteral("song")), QStringList{u"Song"_s});
+    // A slot of other items, loaded as the Load dialog loads it.
+    AppContext& ctx = m_fixture->ctx;
+    ctx.DataPath = m_fixture->dir.path() + QDir::separator();
+    const QString templateFile = DataFiles::templateSource(ctx.ProgramFolder);
+    QVERIFY(QFile::copy(templateFile, DataFiles::templateCopy(ctx.DataPath)));
+    const QString slot = DataFiles::slotFile(ctx.DataPath, 0);
+    QVERIFY(QFile::copy(templateFile, slot));
+    QVERIFY(QFile::setPermissions(slot, QFile::ReadOwner | QFile::WriteOwner));
+    {
+        Result<CatalogDatabase> catalog = CatalogDatabase::open(slot, CatalogDatabase::Durability::Durable);
+        QVERIFY(catalog);
+        QVERIFY(catalog.value().appendTreeRow(u"0_"_s, u"s1"_s, u"Saved"_s));
+        QVERIFY(catalog.value().insertItem(item("s1", "1#s1", "Songs of the slot", "/slot/songs.txt")));
+    }
+    QVERIFY(TreeStore(ctx, m_fixture->session).LoadData(QFileInfo(slot).fileName()));
+    QCOMPARE(aliasesFound(QStringLiteral("song")), QStringList{u"Songs of the slot"_s});
+    QCOMPARE(aliasesFound(QStringLiteral("saved")), QStringList{u"Songs of the slot"_s});
 }
 
 void tst_SearchIndex::manyChangesAreReadInParts()
