@@ -162,20 +162,27 @@ void SearchResultModel::applySort()
     std::vector<QByteArray> keys(m_rows.size());
     const SearchTable& table = m_session.search().table();
     if (m_sortColumn == InsertTimeColumn) {
+        // One read over the rowids the results span, joined with the results in rowid order: far less
+        // than a read of each result by itself.
+        std::vector<std::size_t> byRow(m_rows.size());
+        std::iota(byRow.begin(), byRow.end(), std::size_t(0));
+        std::sort(byRow.begin(), byRow.end(),
+                  [this](std::size_t a, std::size_t b) { return m_rows[a] < m_rows[b]; });
+        std::size_t next = 0;
         CatalogDatabase* catalog = m_cache.catalog();
-        constexpr std::size_t kChunk = 4096;
-        for (std::size_t first = 0; catalog != nullptr && first < m_rows.size(); first += kChunk) {
-            const std::vector<qint64> chunk(m_rows.begin() + std::ptrdiff_t(first),
-                                            m_rows.begin() +
-                                                std::ptrdiff_t(std::min(first + kChunk, m_rows.size())));
-            Result<QList<ItemRecord>> records = catalog->itemsAtRows(chunk);
-            if (!records) {
-                m_failure = records.error();
-                break;
-            }
-            for (qsizetype n = 0; n < records.value().size(); ++n)
-                keys[first + std::size_t(n)] = records.value().at(n).InsertTime.toUtf8();
-        }
+        const Status read =
+            catalog == nullptr
+                ? Status(Error::objectNotSet())
+                : catalog->readInsertTimes(m_rows[byRow.front()], m_rows[byRow.back()],
+                                           [&](qint64 row, QByteArrayView time) {
+                                               while (next < byRow.size() && m_rows[byRow[next]] < row)
+                                                   ++next;
+                                               if (next < byRow.size() && m_rows[byRow[next]] == row)
+                                                   keys[byRow[next++]] = time.toByteArray();
+                                               return next < byRow.size();
+                                           });
+        if (!read)
+            m_failure = read.error();
     } else {
         for (std::size_t n = 0; n < m_rows.size(); ++n) {
             const qint64 row = m_rows[n];

@@ -82,6 +82,8 @@ const char* CatalogDatabase::sqlOf(Operation operation)
         {SearchTextsBetweenRows, "SELECT rowid, TreeviewNode, DefineName, Filename, LocalFile, Comment "
                                  "FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
         {HighestItemRow, "SELECT coalesce(max(rowid), -1) FROM FTable"},
+        {InsertTimesBetweenRows,
+         "SELECT rowid, InsertTime FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
         {EachItemOfCategory,
          "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
          "FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
@@ -736,6 +738,27 @@ Status CatalogDatabase::readSearchTexts(
         if (!row.value())
             return {};
         if (!take(rows.integer(0), {rows.utf8(1), rows.utf8(2), rows.utf8(3), rows.utf8(4), rows.utf8(5)}))
+            return {};
+    }
+}
+
+Status CatalogDatabase::readInsertTimes(qint64 first, qint64 last,
+                                        const std::function<bool(qint64 row, QByteArrayView time)>& take)
+{
+    Result<SqliteStatement*> query = statement(InsertTimesBetweenRows);
+    if (!query)
+        return query.error();
+    SqliteStatement& rows = *query.value();
+    const auto done = qScopeGuard([&rows] { rows.reset(); });
+    if (Status bound = rows.bind(1, first); !bound)
+        return bound;
+    if (Status bound = rows.bind(2, last); !bound)
+        return bound;
+    for (;;) {
+        Result<bool> row = rows.step();
+        if (!row)
+            return row.error();
+        if (!row.value() || !take(rows.integer(0), rows.utf8(1)))
             return {};
     }
 }

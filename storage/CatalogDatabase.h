@@ -185,6 +185,10 @@ public:
                            const std::function<bool(qint64 row, const std::array<QByteArrayView, 5>&)>& take);
     // The highest rowid of FTable; -1 when it is empty.
     Result<qint64> highestItemRow();
+    // Each item's rowid and insert time from rowid `first` to `last`, in rowid order, the text as UTF-8
+    // valid only during the call; `take` returns false to stop.
+    Status readInsertTimes(qint64 first, qint64 last,
+                           const std::function<bool(qint64 row, QByteArrayView time)>& take);
 
     // Each item of the category, in the catalog's order, handed to `take` one at a time as the statement
     // steps, so that a category of a million items is never held whole. `take` returns false to stop the
@@ -232,6 +236,7 @@ private:
         ItemsBetweenRows,
         SearchTextsBetweenRows,
         HighestItemRow,
+        InsertTimesBetweenRows,
         EachItemOfCategory,
         AllItems,
         OperationCount

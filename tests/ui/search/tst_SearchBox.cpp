@@ -115,6 +115,10 @@ private slots:
         type(QStringLiteral("t"));
         results().sort(SearchResultModel::AliasColumn, Qt::DescendingOrder);
         QCOMPARE(shownAliases().first(), QStringLiteral("Recipes"));
+        results().sort(SearchResultModel::InsertTimeColumn, Qt::DescendingOrder);
+        QCOMPARE(shownAliases(),
+                 (QStringList{QStringLiteral("Copyright of photos"), QStringLiteral("Recipes"),
+                              QStringLiteral("Copyright"), QStringLiteral("Budget")}));
         QTest::keyClick(box().field(), Qt::Key_Escape);
         QVERIFY(box().field()->text().isEmpty());
         QVERIFY(!box().results()->isVisible());
