@@ -52,7 +52,11 @@ QList<Category> categoriesOf(const QList<TreeRow>& tree, const QString& category
     const auto push = [&](const QList<const TreeRow*>& rows, const Category& parent, int depth) {
         for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
             const QString name = (*row)->text.trimmed();
-            const QString path = parent.path.isEmpty() ? name : parent.path + QLatin1Char('\\') + name;
+            // A "\" of the name itself is written twice, so that the import splits the path where the
+            // names end and nowhere else.
+            QString written = name;
+            written.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+            const QString path = parent.path.isEmpty() ? written : parent.path + QLatin1Char('\\') + written;
             pending.push_back(Category{TreeRowRule::keyOf((*row)->key), name, path, depth});
         }
     };

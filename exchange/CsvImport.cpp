@@ -64,6 +64,27 @@ CsvImport::CsvImport(const AppContext& ctx, CatalogSession& session)
     , m_session(session)
 {}
 
+QStringList CsvImport::namesOf(const QString& path)
+{
+    // Names are joined by a "\"; a "\" of a name itself is written twice.
+    QStringList names;
+    QString name;
+    for (qsizetype at = 0; at < path.size(); ++at) {
+        const QChar c = path.at(at);
+        if (c != u'\\') {
+            name += c;
+        } else if (at + 1 < path.size() && path.at(at + 1) == u'\\') {
+            name += c;
+            ++at;
+        } else {
+            names.append(name);
+            name.clear();
+        }
+    }
+    names.append(name);
+    return names;
+}
+
 QString CsvImport::categoryOf(Run& run, const QString& path)
 {
     if (path.isEmpty())
@@ -71,32 +92,39 @@ QString CsvImport::categoryOf(Run& run, const QString& path)
     if (const auto known = run.keys.constFind(path); known != run.keys.cend())
         return *known;
     // Every name is checked before the first category is made: a path that cannot stand adds none.
-    const QStringList names = path.split(u'\\');
+    const QStringList names = namesOf(path);
     if (!std::all_of(names.cbegin(), names.cend(), &CategoryEditing::acceptsName))
         return {};
-    const qsizetype cut = path.lastIndexOf(u'\\');
-    const QString parentKey = cut < 0 ? run.targetKey : categoryOf(run, path.left(cut));
-    const QString name = path.mid(cut + 1);
-    if (parentKey.isEmpty() || !CategoryEditing::acceptsName(name))
-        return {};
     CategoryTreeModel& tree = m_session.tree();
-    const QModelIndex parent = tree.indexOfKey(parentKey);
-    // The tree keeps names trimmed, as a load gives them back.
-    const QString trimmed = name.trimmed();
-    for (int row = 0; row < tree.rowCount(parent); ++row) {
-        const QModelIndex child = tree.index(row, 0, parent);
-        if (tree.textOf(child).trimmed() == trimmed) {
-            const QString key = tree.keyOf(child);
-            run.keys.insert(path, key);
-            return key;
+    QString key = run.targetKey;
+    QString prefix;
+    for (const QString& name : names) {
+        QString written = name;
+        written.replace(u'\\', QStringLiteral("\\\\"));
+        prefix = prefix.isEmpty() ? written : prefix + u'\\' + written;
+        if (const auto known = run.keys.constFind(prefix); known != run.keys.cend()) {
+            key = *known;
+            continue;
         }
+        const QModelIndex parent = tree.indexOfKey(key);
+        // The tree keeps names trimmed, as a load gives them back.
+        const QString trimmed = name.trimmed();
+        QString found;
+        for (int row = 0; row < tree.rowCount(parent) && found.isEmpty(); ++row) {
+            const QModelIndex child = tree.index(row, 0, parent);
+            if (tree.textOf(child).trimmed() == trimmed)
+                found = tree.keyOf(child);
+        }
+        if (found.isEmpty()) {
+            found = m_session.keys().GetNextKey(m_ctx, tree);
+            if (found.isEmpty() || !tree.appendNode(key, found, trimmed).isValid())
+                return {};
+            m_session.setDataSaved(false);
+            ++run.outcome.categories;
+        }
+        run.keys.insert(prefix, found);
+        key = found;
     }
-    const QString key = m_session.keys().GetNextKey(m_ctx, tree);
-    if (key.isEmpty() || !tree.appendNode(parentKey, key, trimmed).isValid())
-        return {};
-    m_session.setDataSaved(false);
-    ++run.outcome.categories;
-    run.keys.insert(path, key);
     return key;
 }
 

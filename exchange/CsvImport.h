@@ -15,8 +15,9 @@ class CatalogSession;
 class ItemNumbers;
 
 // "Import...": a CSV as the export writes it comes into a category. Its first column, the category path
-// relative to the exported category, finds or makes the categories below the target one (a sub-category
-// with the same name is taken, a missing one added as the last child, with a key as Add Child makes it);
+// relative to the exported category (names joined by "\", a "\" of a name itself written twice), finds or
+// makes the categories below the target one (a sub-category with the same name is taken, a missing one
+// added as the last child, with a key as Add Child makes it);
 // each row becomes an item of its category with the row's alias, file name, full path, insert time and
 // comment, numbered as every import numbers its items. An export read back this way gives the same
 // categories and items, with new keys and identifiers.
@@ -61,6 +62,8 @@ private:
     // The key of the category the path names below the target, made where missing; empty text for a path
     // with a name no category may have, or a category that could not be added.
     QString categoryOf(Run& run, const QString& path);
+    // The names of a path of the CSV's first column.
+    static QStringList namesOf(const QString& path);
     Result<qint64> nextNumber(Run& run, const QString& key);
 
     const AppContext& m_ctx;

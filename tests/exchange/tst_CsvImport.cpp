@@ -66,11 +66,11 @@ private slots:
     void exportThenImportGivesTheSameCategoriesAndItems()
     {
         ImportFixture fixture;
-        // A category without items comes back too.
-        QVERIFY(fixture.session.tree().appendNode(u"A"_s, u"E"_s, u"Later"_s).isValid());
+        // A category without items comes back too, and a "\\" in a name stays in the name.
+        QVERIFY(fixture.session.tree().appendNode(u"A"_s, u"E"_s, u"Later\\Soon"_s).isValid());
         CatalogDatabase catalog = fixture.open();
         const QByteArray original = exportedCsv(catalog, fixture.session.tree().rowsDepthFirst(), u"A"_s);
-        QVERIFY(original.contains("\r\nLater,,,,,\r\n"));
+        QVERIFY(original.contains("\r\nLater\\\\Soon,,,,,\r\n"));
         const QString file = fixture.write(original);
         scriptKeys(fixture.fakes, 3);
 
@@ -117,8 +117,7 @@ private slots:
         QTest::newRow("line breaks inside quotes count")
             << kHeader + ",\"x\r\ny\ny\",f,p,t,c\r\n" + ",a,b\r\n"
             << 1 << 1 << 5;
-        QTest::newRow("a category with no name")
-            << kHeader + "Sub\\\\Deep,a,b,c,d,e\r\n" + good << 1 << 1 << 2;
+        QTest::newRow("a category with no name") << kHeader + "\\Deep,a,b,c,d,e\r\n" + good << 1 << 1 << 2;
     }
     void malformedLinesAreSkippedAndCounted()
     {
