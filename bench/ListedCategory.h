@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TemplateCopy.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -28,17 +30,10 @@ public:
     // Writes `path` anew from the template with `count` items in the category. False when a step failed.
     static bool write(const QString& templateFile, const QString& path, int count)
     {
-        QFile::remove(path);
-        if (!QFile::copy(templateFile, path))
+        sqlite3* db = openTemplateCopy(templateFile, path);
+        if (db == nullptr)
             return false;
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        sqlite3* db = nullptr;
-        if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) {
-            sqlite3_close(db);
-            return false;
-        }
-        bool ok = sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; BEGIN", nullptr,
-                               nullptr, nullptr) == SQLITE_OK;
+        bool ok = true;
         sqlite3_stmt* tree = nullptr;
         ok = ok &&
              sqlite3_prepare_v2(db, "INSERT INTO TreeviewTable (parent, key, text) VALUES ('0_', ?1, ?2)", -1,

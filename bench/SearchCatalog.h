@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TemplateCopy.h"
+
 #include <QFile>
 #include <QString>
 #include <random>
@@ -20,17 +22,10 @@ public:
 
     static bool write(const QString& templateFile, const QString& path, int count)
     {
-        QFile::remove(path);
-        if (!QFile::copy(templateFile, path))
+        sqlite3* db = openTemplateCopy(templateFile, path);
+        if (db == nullptr)
             return false;
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        sqlite3* db = nullptr;
-        if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) {
-            sqlite3_close(db);
-            return false;
-        }
-        bool ok = sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; BEGIN", nullptr,
-                               nullptr, nullptr) == SQLITE_OK;
+        bool ok = true;
         sqlite3_stmt* tree = nullptr;
         sqlite3_stmt* insert = nullptr;
         ok = ok &&
@@ -38,7 +33,8 @@ public:
                                 &tree, nullptr) == SQLITE_OK &&
              sqlite3_prepare_v2(db, "INSERT INTO FTable VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &insert,
                                 nullptr) == SQLITE_OK;
-        const auto addCategory = [&](const std::string& parent, const std::string& key, const std::string& name) {
+        const auto addCategory = [&](const std::string& parent, const std::string& key,
+                                     const std::string& name) {
             sqlite3_bind_text(tree, 1, parent.data(), int(parent.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(tree, 2, key.data(), int(key.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(tree, 3, name.data(), int(name.size()), SQLITE_TRANSIENT);
@@ -88,11 +84,17 @@ public:
     }
 
 private:
-    static std::string diskKey(int disk) { return "D" + std::to_string(disk) + "K77_"; }
+    static std::string diskKey(int disk)
+    {
+        std::string key = "D";
+        key += std::to_string(disk);
+        key += "K77_";
+        return key;
+    }
 
     static std::string word(std::mt19937& random)
     {
-        static const char* syllables[] = {"ka", "Lo", "mi", "ne", "Ru", "sa", "to", "vi",
+        static const char* syllables[] = {"ka", "Lo", "mi", "ne", "Ru",  "sa",   "to", "vi",
                                           "Ze", "do", "pa", "qu", "ber", "Ston", "ix", "wa"};
         std::uniform_int_distribution<int> count(1, 4);
         std::uniform_int_distribution<int> pick(0, int(std::size(syllables)) - 1);

@@ -90,7 +90,9 @@ std::vector<qint64> scanFolded(const FoldedTexts& all, const SearchQuery& query)
         return found;
     const char* base = all.text.data();
     const std::size_t size = all.text.size();
-    const auto endOf = [&](std::size_t item) { return item + 1 < all.starts.size() ? all.starts[item + 1] : size; };
+    const auto endOf = [&](std::size_t item) {
+        return item + 1 < all.starts.size() ? all.starts[item + 1] : size;
+    };
     std::vector<std::size_t> items;
     std::size_t from = 0;
     std::size_t item = 0;
@@ -172,8 +174,8 @@ bool run(QApplication& app, int items)
 
     const FoldedTexts folded = foldAll(working, session.tree());
     const std::pair<const char*, const char*> queries[] = {
-        {"1-letter", "e"}, {"2-letters", "ru"}, {"3-letters", "sto"}, {"8-letters", "kalomine"},
-        {"two-words", "ston 17"},
+        {"1-letter", "e"},         {"2-letters", "ru"},      {"3-letters", "sto"},
+        {"8-letters", "kalomine"}, {"two-words", "ston 17"},
     };
     for (const auto& [name, typed] : queries) {
         const SearchQuery query{QString::fromLatin1(typed)};
@@ -182,7 +184,8 @@ bool run(QApplication& app, int items)
         bench::compare(("search-" + QByteArray(name) + '-' + size).constData(),
                        // Each run a search of its own: the field's narrowing of the last results as the user
                        // types on is left out here, and measured with the keystrokes below.
-                       [&] { ours = index.table().find(query); }, [&] { theirs = scanFolded(folded, query); });
+                       [&] { ours = index.table().find(query); },
+                       [&] { theirs = scanFolded(folded, query); });
         if (ours != theirs) {
             std::fprintf(stderr, "bench_search: \"%s\" found %zu items, the scan %zu\n", typed, ours.size(),
                          theirs.size());

@@ -718,11 +718,10 @@ QString CatalogDatabase::path() const
 
 namespace quillnest {
 
-Status CatalogDatabase::readSearchTexts(
-    qint64 first, qint64 last,
-    const std::function<bool(qint64 row, const std::array<QByteArrayView, 5>&)>& take)
+Status CatalogDatabase::stepRowsBetween(Operation operation, qint64 first, qint64 last,
+                                        const std::function<bool(const SqliteStatement& row)>& take)
 {
-    Result<SqliteStatement*> query = statement(SearchTextsBetweenRows);
+    Result<SqliteStatement*> query = statement(operation);
     if (!query)
         return query.error();
     SqliteStatement& rows = *query.value();
@@ -735,32 +734,26 @@ Status CatalogDatabase::readSearchTexts(
         Result<bool> row = rows.step();
         if (!row)
             return row.error();
-        if (!row.value())
-            return {};
-        if (!take(rows.integer(0), {rows.utf8(1), rows.utf8(2), rows.utf8(3), rows.utf8(4), rows.utf8(5)}))
+        if (!row.value() || !take(rows))
             return {};
     }
+}
+
+Status CatalogDatabase::readSearchTexts(
+    qint64 first, qint64 last,
+    const std::function<bool(qint64 row, const std::array<QByteArrayView, 5>&)>& take)
+{
+    return stepRowsBetween(SearchTextsBetweenRows, first, last, [&take](const SqliteStatement& rows) {
+        return take(rows.integer(0), {rows.utf8(1), rows.utf8(2), rows.utf8(3), rows.utf8(4), rows.utf8(5)});
+    });
 }
 
 Status CatalogDatabase::readInsertTimes(qint64 first, qint64 last,
                                         const std::function<bool(qint64 row, QByteArrayView time)>& take)
 {
-    Result<SqliteStatement*> query = statement(InsertTimesBetweenRows);
-    if (!query)
-        return query.error();
-    SqliteStatement& rows = *query.value();
-    const auto done = qScopeGuard([&rows] { rows.reset(); });
-    if (Status bound = rows.bind(1, first); !bound)
-        return bound;
-    if (Status bound = rows.bind(2, last); !bound)
-        return bound;
-    for (;;) {
-        Result<bool> row = rows.step();
-        if (!row)
-            return row.error();
-        if (!row.value() || !take(rows.integer(0), rows.utf8(1)))
-            return {};
-    }
+    return stepRowsBetween(InsertTimesBetweenRows, first, last, [&take](const SqliteStatement& rows) {
+        return take(rows.integer(0), rows.utf8(1));
+    });
 }
 
 Result<qint64> CatalogDatabase::highestItemRow()

@@ -248,6 +248,10 @@ private:
     Result<QList<ItemRecord>> itemsAtRisingRows(const std::vector<qint64>& rows);
     Result<SqliteStatement*> statement(Operation operation);
     Status runWith(Operation operation, std::initializer_list<QString> values);
+    // Steps a statement whose two values are a range of rowids, handing each row to `take` until it says
+    // false; the statement is reset before this returns.
+    Status stepRowsBetween(Operation operation, qint64 first, qint64 last,
+                           const std::function<bool(const SqliteStatement& row)>& take);
     // Runs a statement whose values are bound, and resets it; a failure that cost the batch is kept.
     Status runBound(SqliteStatement& query);
     template <typename Row, typename ReadRow>
