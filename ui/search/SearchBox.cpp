@@ -83,8 +83,11 @@ SearchBox::SearchBox(AppContext& context, CatalogSession& session, MainWindowSer
     });
     m_results->view()->viewport()->setMouseTracking(true);
     m_results->view()->viewport()->installEventFilter(this);
-    connect(&session, &CatalogSession::commandsHeldChanged, m_results,
-            [this](bool held) { m_results->setEnabled(!held); });
+    // A long command holds the search with the other controls: its steps change what a search would find.
+    connect(&session, &CatalogSession::commandsHeldChanged, m_results, [this](bool held) {
+        m_results->setEnabled(!held);
+        m_field->setEnabled(!held);
+    });
     translate();
 }
 

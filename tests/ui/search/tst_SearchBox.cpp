@@ -119,6 +119,13 @@ private slots:
         QCOMPARE(shownAliases(),
                  (QStringList{QStringLiteral("Copyright of photos"), QStringLiteral("Recipes"),
                               QStringLiteral("Copyright"), QStringLiteral("Budget")}));
+        // Held with the other controls while a long command runs.
+        m_app.session->holdCommands();
+        QVERIFY(!box().field()->isEnabled());
+        QVERIFY(!box().results()->isEnabled());
+        m_app.session->releaseCommands();
+        QVERIFY(box().field()->isEnabled());
+
         QTest::keyClick(box().field(), Qt::Key_Escape);
         QVERIFY(box().field()->text().isEmpty());
         QVERIFY(!box().results()->isVisible());
