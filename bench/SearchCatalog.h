@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SyllableWords.h"
 #include "TemplateCopy.h"
 
 #include <QFile>
@@ -96,12 +97,7 @@ private:
     {
         static const char* syllables[] = {"ka", "Lo", "mi", "ne", "Ru",  "sa",   "to", "vi",
                                           "Ze", "do", "pa", "qu", "ber", "Ston", "ix", "wa"};
-        std::uniform_int_distribution<int> count(1, 4);
-        std::uniform_int_distribution<int> pick(0, int(std::size(syllables)) - 1);
-        std::string text;
-        for (int n = count(random); n > 0; --n)
-            text += syllables[pick(random)];
-        return text;
+        return syllableWord(random, syllables, 4);
     }
 };
 

@@ -605,13 +605,7 @@ Status CatalogDatabase::readItemTexts(const QString& categoryKey, ItemText text,
     const auto done = qScopeGuard([&rows] { rows.reset(); });
     if (Status bound = rows.bind(1, categoryKey); !bound)
         return bound;
-    for (;;) {
-        Result<bool> row = rows.step();
-        if (!row)
-            return row.error();
-        if (!row.value() || !take(rows.integer(0), rows.text(1)))
-            return {};
-    }
+    return stepEach(rows, [&take](const SqliteStatement& row) { return take(row.integer(0), row.text(1)); });
 }
 
 Status CatalogDatabase::forEachItem(const std::function<bool(const ItemRecord& item)>& take)
@@ -696,16 +690,10 @@ Status CatalogDatabase::eachItemOfCategory(const QString& categoryKey,
     const auto done = qScopeGuard([&rows] { rows.reset(); });
     if (Status bound = rows.bind(1, categoryKey); !bound)
         return bound;
-    for (;;) {
-        Result<bool> row = rows.step();
-        if (!row)
-            return row.error();
-        if (!row.value())
-            return {};
-        if (!take(ItemRecord{rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
-                             rows.text(5), rows.text(6)}))
-            return {};
-    }
+    return stepEach(rows, [&take](const SqliteStatement& row) {
+        return take(ItemRecord{row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5),
+                               row.text(6)});
+    });
 }
 
 QString CatalogDatabase::path() const
@@ -713,10 +701,6 @@ QString CatalogDatabase::path() const
     const char* name = m_connection.isOpen() ? sqlite3_db_filename(m_connection.handle(), "main") : nullptr;
     return name != nullptr ? QString::fromUtf8(name) : QString();
 }
-
-} // namespace quillnest
-
-namespace quillnest {
 
 Status CatalogDatabase::stepRowsBetween(Operation operation, qint64 first, qint64 last,
                                         const std::function<bool(const SqliteStatement& row)>& take)
@@ -730,6 +714,12 @@ Status CatalogDatabase::stepRowsBetween(Operation operation, qint64 first, qint6
         return bound;
     if (Status bound = rows.bind(2, last); !bound)
         return bound;
+    return stepEach(rows, take);
+}
+
+Status CatalogDatabase::stepEach(SqliteStatement& rows,
+                                 const std::function<bool(const SqliteStatement& row)>& take)
+{
     for (;;) {
         Result<bool> row = rows.step();
         if (!row)

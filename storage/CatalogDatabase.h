@@ -252,6 +252,9 @@ private:
     // false; the statement is reset before this returns.
     Status stepRowsBetween(Operation operation, qint64 first, qint64 last,
                            const std::function<bool(const SqliteStatement& row)>& take);
+    // Steps a bound statement to its end, or until `take` says false.
+    static Status stepEach(SqliteStatement& rows,
+                           const std::function<bool(const SqliteStatement& row)>& take);
     // Runs a statement whose values are bound, and resets it; a failure that cost the batch is kept.
     Status runBound(SqliteStatement& query);
     template <typename Row, typename ReadRow>
