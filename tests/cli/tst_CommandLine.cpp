@@ -45,12 +45,16 @@ private slots:
     void refusesWhatItCannotDo_data();
     void refusesWhatItCannotDo();
     void makesNoDataFolder();
+    void saysWhenTheStandardOutputCannotBeWritten();
     void writesNothingIntoTheDataFolder();
 
 private:
-    Run run(const QStringList& arguments) const
+    // With `output`, the standard output goes to that file instead of being read.
+    Run run(const QStringList& arguments, const QString& output = {}) const
     {
         QProcess program;
+        if (!output.isEmpty())
+            program.setStandardOutputFile(output);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "APPDATA"})
             environment.remove(QString::fromLatin1(name));
@@ -94,6 +98,19 @@ void tst_CommandLine::init()
         slotFile(3), {{QStringLiteral("d"), QStringLiteral("0_"), QStringLiteral("Documents")}},
         {slotItem(QStringLiteral("d"), QStringLiteral("Tax 2025"), QStringLiteral("/docs/blue/tax.pdf")),
          slotItem(QStringLiteral("d"), QStringLiteral("Letter"), QStringLiteral("/docs/letter.odt"))});
+}
+
+void tst_CommandLine::saysWhenTheStandardOutputCannotBeWritten()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("this system has no /dev/full");
+    const Run done = run(
+        {QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--slot"), QStringLiteral("1")},
+        QStringLiteral("/dev/full"));
+    QCOMPARE(done.code, 2);
+    QVERIFY2(done.err.contains("standard output"), done.err.constData());
+    // The slot was read well: it is not the one blamed.
+    QVERIFY2(!done.err.contains("Data0.dat"), done.err.constData());
 }
 
 void tst_CommandLine::tellsItsVersion()
