@@ -18,6 +18,29 @@ bool bit(const std::vector<std::uint64_t>& bits, std::size_t n)
     return (bits[n / 64] >> (n % 64)) & 1;
 }
 
+// Whether a short text holds the word: the word's first byte found with memchr, the rest compared. For the
+// few bytes of one item's segment this costs less than memmem's preparation of the word.
+bool holdsWord(const char* text, std::size_t size, QByteArrayView word)
+{
+    const auto length = std::size_t(word.size());
+    if (length == 0)
+        return true;
+    if (length > size)
+        return false;
+    const char first = word.front();
+    const char* at = text;
+    const char* const last = text + (size - length);
+    while (at <= last) {
+        at = static_cast<const char*>(std::memchr(at, first, std::size_t(last - at) + 1));
+        if (at == nullptr)
+            return false;
+        if (std::memcmp(at + 1, word.data() + 1, length - 1) == 0)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
 void appendField(std::vector<char>& text, QByteArrayView field)
 {
     text.insert(text.end(), field.begin(), field.end());
@@ -274,7 +297,7 @@ bool SearchTable::holds(std::size_t n, const QByteArray& word, const WordPlaces&
     const std::size_t start = m_segmentStarts[segment];
     const std::size_t end =
         segment + 1 < m_segmentStarts.size() ? m_segmentStarts[segment + 1] : m_text.size();
-    if (memmem(m_text.data() + start, end - start, word.data(), std::size_t(word.size())) != nullptr)
+    if (holdsWord(m_text.data() + start, end - start, word))
         return true;
     return places.spans && bit(places.folderEnds, m_folder[n]) &&
            segmentField(segment, 0).startsWith(places.lastPartStart);
