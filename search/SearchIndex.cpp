@@ -99,12 +99,6 @@ bool SearchIndex::prepare()
     takeChanges();
     if (!m_readAll && m_pending.size() <= kRowsReadAside)
         return true;
-    if (!m_readAll) {
-        // So many rows are read faster with the whole table than range by range.
-        m_pending.clear();
-        m_readAll = true;
-        m_readFrom = kFromStart;
-    }
     m_buildFailure.reset();
     if (m_commandsHeld)
         m_resumeBuilding = true;
@@ -128,17 +122,26 @@ void SearchIndex::readPart()
 {
     QElapsedTimer clock;
     clock.start();
+    const auto inTime = [&clock](qint64) {
+        return clock.nsecsElapsed() < kPartNanoseconds;
+    };
     takeChanges();
-    if (m_readAll && m_readFrom == kFromStart)
-        m_pending.clear();
-    const Status read = readAll([&clock](qint64) { return clock.nsecsElapsed() < kPartNanoseconds; });
+    Status read;
+    if (m_readAll) {
+        if (m_readFrom == kFromStart)
+            m_pending.clear();
+        read = readAll(inTime);
+    } else if (!m_pending.empty()) {
+        read = readRows(std::exchange(m_pending, {}), inTime);
+    }
     if (!read) {
         m_building.stop();
         m_buildFailure = read.error();
         emit changed();
         return;
     }
-    if (m_readAll)
+    // Rows changed while the table was read are read in the next parts too.
+    if (m_readAll || m_pending.size() > kRowsReadAside)
         return;
     m_building.stop();
     updateCategoryPaths();
@@ -243,25 +246,36 @@ Status SearchIndex::readRows(std::vector<qint64> rows, const std::function<bool(
         const qint64 first = rows[next];
         const qint64 last = rows[end - 1];
         std::vector<qint64> seen;
+        bool stopped = false;
         const Status done = catalog.value().readSearchTexts(
             first, last, [&](qint64 row, const std::array<QByteArrayView, 5>& texts) {
                 m_table.put(row, {texts[0], texts[1], texts[2], texts[3], texts[4]});
                 seen.push_back(row);
+                if (++read % kStepRows == 0 && step && !step(read)) {
+                    stopped = true;
+                    return false;
+                }
                 return true;
             });
         if (!done) {
             m_pending.assign(rows.begin() + std::ptrdiff_t(next), rows.end());
             return done;
         }
-        // A changed row the range no longer holds was deleted.
+        // A changed row the range no longer holds was deleted; a stopped read knows that only of the rows
+        // up to the last one it read.
+        const qint64 through = stopped ? seen.back() : last;
         std::size_t s = 0;
-        for (std::size_t n = next; n < end; ++n) {
+        for (std::size_t n = next; n < end && rows[n] <= through; ++n) {
             while (s < seen.size() && seen[s] < rows[n])
                 ++s;
             if (s >= seen.size() || seen[s] != rows[n])
                 m_table.remove(rows[n]);
         }
-        read += qint64(seen.size());
+        if (stopped) {
+            m_pending.assign(std::upper_bound(rows.begin() + std::ptrdiff_t(next), rows.end(), through),
+                             rows.end());
+            return {};
+        }
         next = end;
         if (step && next < rows.size() && !step(read)) {
             m_pending.assign(rows.begin() + std::ptrdiff_t(next), rows.end());

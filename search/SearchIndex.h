@@ -38,8 +38,8 @@ public:
     void catalogReplaced();
 
     // Whether a search can be answered now, without reading much of the catalog first. When the whole
-    // table must be read (after a load, or a change of many rows such as an import), that read goes on in
-    // parts on the next turns of the event loop, so the window keeps answering, and this says false until
+    // table must be read (after a load), or many changed rows (an import, a long delete), that read goes on
+    // in parts on the next turns of the event loop, so the window keeps answering, and this says false until
     // it is done; changed() then tells. The parts run on the window's thread, as every other use of the
     // catalog does, so no command's commit ever finds the file busy because of them.
     bool prepare();
@@ -76,7 +76,7 @@ private:
     // Rows changed closer than this are read in one range.
     static constexpr qint64 kRunGap = 64;
 
-    // More changed rows than this are read with the whole table, beside the window's thread.
+    // More changed rows than this are read in parts, as the whole table is.
     static constexpr std::size_t kRowsReadAside = 20000;
 
     // How long one part of a read in parts may take.

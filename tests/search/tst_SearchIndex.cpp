@@ -47,6 +47,7 @@ private slots:
     void pathsWithoutSlashes();
     void aLongCommandKeepsItsTurnsOfTheEventLoop();
     void aLoadedSlotIsSearched();
+    void aStoppedReadOfChangedRowsGoesOn();
     void manyChangesAreReadInParts();
 
 private:
@@ -282,6 +283,30 @@ void tst_SearchIndex::aLoadedSlotIsSearched()
     QVERIFY(TreeStore(ctx, m_fixture->session).LoadData(QFileInfo(slot).fileName()));
     QCOMPARE(aliasesFound(QStringLiteral("song")), QStringList{u"Songs of the slot"_s});
     QCOMPARE(aliasesFound(QStringLiteral("saved")), QStringList{u"Songs of the slot"_s});
+}
+
+void tst_SearchIndex::aStoppedReadOfChangedRowsGoesOn()
+{
+    SearchIndex& index = m_fixture->session.search();
+    QVERIFY(index.refresh());
+    {
+        CatalogDatabase catalog = m_fixture->open();
+        CatalogBatch batch(catalog);
+        for (int n = 0; n < 10000; ++n)
+            QVERIFY(catalog.insertItem(
+                item("k3", QByteArray::number(100 + n).append("#k3").constData(), "Bulk", "/bulk/file")));
+    }
+    int steps = 0;
+    QVERIFY(index.refresh([&](qint64) { return ++steps < 2; }));
+    QVERIFY(!index.isCurrent());
+    {
+        // One row the stopped read passed and one it did not reach go meanwhile.
+        CatalogDatabase catalog = m_fixture->open();
+        QVERIFY(catalog.deleteItem(QStringLiteral("101#k3")));
+        QVERIFY(catalog.deleteItem(QStringLiteral("10099#k3")));
+    }
+    QCOMPARE(aliasesFound(QStringLiteral("bulk")).size(), 9998);
+    QVERIFY(index.isCurrent());
 }
 
 void tst_SearchIndex::manyChangesAreReadInParts()
