@@ -1,10 +1,15 @@
 #include "search/SearchResultModel.h"
 
+#include "platform/Busy.h"
 #include "search/SearchIndex.h"
 #include "search/SearchQuery.h"
+#include "search/SearchResultOrder.h"
 #include "startup/CatalogSession.h"
+#include "startup/LongCommandHold.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <numeric>
 
 namespace quillnest {
@@ -20,8 +25,9 @@ SearchResultModel::SearchResultModel(CatalogSession& session, QObject* parent)
     connect(&session.search(), &SearchIndex::changed, this, [this] {
         if (m_running || m_typed.trimmed().isEmpty())
             return;
-        // A long command commits in steps: the results follow once it is over.
-        if (m_session.commandsHeld())
+        // A long command commits in steps, and a long sort reads the index: the results follow once it is
+        // over.
+        if (m_session.commandsHeld() || m_sorting)
             m_stale = true;
         else
             run();
@@ -79,7 +85,18 @@ void SearchResultModel::run()
     // until a header is clicked again.
     if (m_rows.size() > kRowsSortedAsTyped)
         m_sortColumn = -1;
-    applySort();
+    m_cache.forget();
+    if (m_sortColumn >= 0 && m_rows.size() > 1) {
+        Result<std::vector<quint32>> order = orderOf(nullptr);
+        if (order && order.value().size() == m_rows.size()) {
+            std::vector<qint64> sorted(m_rows.size());
+            for (std::size_t n = 0; n < sorted.size(); ++n)
+                sorted[n] = m_rows[order.value()[n]];
+            m_rows = std::move(sorted);
+        } else if (!order && !m_failure) {
+            m_failure = order.error();
+        }
+    }
     endResetModel();
     emit searched();
 }
@@ -145,62 +162,72 @@ void SearchResultModel::sort(int column, Qt::SortOrder order)
     if (column < 0 || column >= kColumnCount)
         return;
     m_failure.reset();
+    const int column0 = m_sortColumn;
+    const Qt::SortOrder order0 = m_sortOrder;
     m_sortColumn = column;
     m_sortOrder = order;
-    beginResetModel();
-    applySort();
-    endResetModel();
+    Result<std::vector<quint32>> sorted = std::vector<quint32>();
+    if (m_busy == nullptr || m_rows.size() <= kRowsSortedAsTyped) {
+        sorted = orderOf(nullptr);
+    } else {
+        // Many results: sorted beside the window's thread, which only waits, running its events and
+        // showing a progress with Cancel when it lasts. The commands are held meanwhile, and so is the
+        // index, whose texts the sort reads.
+        const LongCommandHold hold(m_session);
+        m_sorting = true;
+        std::atomic<bool> cancel = false;
+        auto work = std::async(std::launch::async, [this, &cancel] { return orderOf(&cancel); });
+        m_busy->start(m_sortTitle, QString(), 0);
+        do {
+            m_busy->processEvents();
+            if (m_busy->wasCanceled())
+                cancel = true;
+        } while (work.wait_for(std::chrono::milliseconds(kEventsEveryMs)) != std::future_status::ready);
+        sorted = work.get();
+        m_busy->finish();
+        m_sorting = false;
+        if (cancel) {
+            m_sortColumn = column0;
+            m_sortOrder = order0;
+            emit searched();
+            return;
+        }
+    }
+    if (!sorted) {
+        m_failure = sorted.error();
+        emit searched();
+        return;
+    }
+    applyOrder(sorted.value());
     emit searched();
 }
 
-void SearchResultModel::applySort()
+Result<std::vector<quint32>> SearchResultModel::orderOf(const std::atomic<bool>* cancel) const
 {
-    m_cache.forget();
-    if (m_sortColumn < 0 || m_rows.size() < 2)
+    static constexpr SearchResultOrder::Column kColumns[] = {
+        SearchResultOrder::Column::Alias, SearchResultOrder::Column::Category,
+        SearchResultOrder::Column::LocalFile, SearchResultOrder::Column::InsertTime};
+    SearchResultOrder::Input input;
+    input.table = &m_session.search().table();
+    input.catalogPath = m_session.ConnString();
+    input.column = kColumns[m_sortColumn];
+    input.descending = m_sortOrder == Qt::DescendingOrder;
+    input.rows = m_rows;
+    const std::atomic<bool> never = false;
+    return SearchResultOrder::sorted(input, cancel != nullptr ? *cancel : never);
+}
+
+void SearchResultModel::applyOrder(const std::vector<quint32>& order)
+{
+    if (order.size() != m_rows.size())
         return;
-    // The index keeps the folded texts of three columns; the insert time is read from the catalog.
-    std::vector<QByteArray> keys(m_rows.size());
-    const SearchTable& table = m_session.search().table();
-    if (m_sortColumn == InsertTimeColumn) {
-        // One read over the rowids the results span, joined with the results in rowid order: far less
-        // than a read of each result by itself.
-        std::vector<std::size_t> byRow(m_rows.size());
-        std::iota(byRow.begin(), byRow.end(), std::size_t(0));
-        std::sort(byRow.begin(), byRow.end(),
-                  [this](std::size_t a, std::size_t b) { return m_rows[a] < m_rows[b]; });
-        std::size_t next = 0;
-        CatalogDatabase* catalog = m_cache.catalog();
-        const Status read =
-            catalog == nullptr
-                ? Status(Error::objectNotSet())
-                : catalog->readInsertTimes(m_rows[byRow.front()], m_rows[byRow.back()],
-                                           [&](qint64 row, QByteArrayView time) {
-                                               while (next < byRow.size() && m_rows[byRow[next]] < row)
-                                                   ++next;
-                                               if (next < byRow.size() && m_rows[byRow[next]] == row)
-                                                   keys[byRow[next++]] = time.toByteArray();
-                                               return next < byRow.size();
-                                           });
-        if (!read)
-            m_failure = read.error();
-    } else {
-        for (std::size_t n = 0; n < m_rows.size(); ++n) {
-            const qint64 row = m_rows[n];
-            keys[n] = m_sortColumn == AliasColumn      ? table.foldedAlias(row)
-                      : m_sortColumn == CategoryColumn ? table.foldedCategoryPath(row)
-                                                       : table.foldedPath(row);
-        }
-    }
-    std::vector<std::size_t> order(m_rows.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    const bool descending = m_sortOrder == Qt::DescendingOrder;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return descending ? keys[b] < keys[a] : keys[a] < keys[b];
-    });
+    beginResetModel();
     std::vector<qint64> sorted(m_rows.size());
     for (std::size_t n = 0; n < order.size(); ++n)
         sorted[n] = m_rows[order[n]];
     m_rows = std::move(sorted);
+    m_cache.forget();
+    endResetModel();
 }
 
 } // namespace quillnest

@@ -5,11 +5,13 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <atomic>
 #include <optional>
 #include <vector>
 
 namespace quillnest {
 
+class Busy;
 class CatalogSession;
 
 // The items of the whole catalog that match what was typed into the search: one rowid per row, the texts
@@ -49,6 +51,13 @@ public:
     qint64 rowidAt(int row) const { return m_rows[std::size_t(row)]; }
 
     void setCaptions(const QStringList& captions);
+    // Where a sort of many results shows its progress, and the progress's title; without one, every sort
+    // runs on the window's thread.
+    void setBusy(Busy* busy, const QString& title)
+    {
+        m_busy = busy;
+        m_sortTitle = title;
+    }
     // The column the results are sorted by, -1 for the catalog's order.
     int sortColumn() const { return m_sortColumn; }
 
@@ -56,7 +65,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // Blind to case, rows of equal text in the order they had.
+    // Blind to case, rows of equal text in the order they had. Many results are sorted beside the window's
+    // thread under the busy seam's progress, with Cancel, which leaves the order as it was.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 signals:
@@ -67,8 +77,12 @@ private:
     // More results than this are not sorted again at each keystroke.
     static constexpr std::size_t kRowsSortedAsTyped = 100000;
 
+    // How long the window's thread waits for a sort between runs of its events.
+    static constexpr int kEventsEveryMs = 20;
+
     void run();
-    void applySort();
+    Result<std::vector<quint32>> orderOf(const std::atomic<bool>* cancel) const;
+    void applyOrder(const std::vector<quint32>& order);
 
     CatalogSession& m_session;
     std::vector<qint64> m_rows;
@@ -78,6 +92,9 @@ private:
     bool m_waiting = false;
     bool m_running = false;
     bool m_stale = false;
+    bool m_sorting = false;
+    Busy* m_busy = nullptr;
+    QString m_sortTitle;
     std::optional<Error> m_failure;
     quint64 m_catalogOpened = 0;
     int m_sortColumn = -1;

@@ -27,6 +27,7 @@ SearchResultsWindow::SearchResultsWindow(AppContext& context, CatalogSession& se
     // Typing goes on in the search field while the results come up.
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_model = new SearchResultModel(session, this);
+    m_model->setBusy(context.platform.busy, context.ProductName);
     m_count = new QLabel(this);
     // A table, not a tree: a tree lays out every row anew when a keystroke resets half a million of them,
     // where a table's rows of one height cost nothing until they are painted.
