@@ -44,7 +44,9 @@ SearchResultsWindow::SearchResultsWindow(AppContext& context, CatalogSession& se
     const int letter = m_view->fontMetrics().averageCharWidth();
     m_view->setColumnWidth(SearchResultModel::AliasColumn, 28 * letter);
     m_view->setColumnWidth(SearchResultModel::CategoryColumn, 20 * letter);
-    m_view->setColumnWidth(SearchResultModel::InsertTimeColumn, 20 * letter);
+    m_view->setColumnWidth(SearchResultModel::InsertTimeColumn,
+                           m_view->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) +
+                               2 * letter);
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
