@@ -81,13 +81,7 @@ bool SearchQuery::contains(QByteArrayView text, QByteArrayView word)
 
 bool SearchQuery::matchesFolded(std::initializer_list<QByteArrayView> texts) const
 {
-    for (const QByteArray& word : m_words) {
-        const bool found = std::any_of(texts.begin(), texts.end(),
-                                       [&](QByteArrayView text) { return contains(text, word); });
-        if (!found)
-            return false;
-    }
-    return true;
+    return everyWordIn(texts);
 }
 
 bool SearchQuery::matches(std::initializer_list<QStringView> texts) const
@@ -96,13 +90,15 @@ bool SearchQuery::matches(std::initializer_list<QStringView> texts) const
     folded.reserve(qsizetype(texts.size()));
     for (QStringView text : texts)
         folded.append(fold(text));
-    for (const QByteArray& word : m_words) {
-        const bool found = std::any_of(folded.cbegin(), folded.cend(),
-                                       [&](const QByteArray& text) { return contains(text, word); });
-        if (!found)
-            return false;
-    }
-    return true;
+    return everyWordIn(folded);
+}
+
+template <typename Texts> bool SearchQuery::everyWordIn(const Texts& texts) const
+{
+    return std::all_of(m_words.cbegin(), m_words.cend(), [&](const QByteArray& word) {
+        return std::any_of(std::begin(texts), std::end(texts),
+                           [&](QByteArrayView text) { return contains(text, word); });
+    });
 }
 
 } // namespace quillnest

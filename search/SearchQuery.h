@@ -38,6 +38,8 @@ public:
     static bool contains(QByteArrayView text, QByteArrayView word);
 
 private:
+    template <typename Texts> bool everyWordIn(const Texts& texts) const;
+
     QList<QByteArray> m_words;
 };
 

@@ -88,14 +88,10 @@ void SearchResultModel::run()
     m_cache.forget();
     if (m_sortColumn >= 0 && m_rows.size() > 1) {
         Result<std::vector<quint32>> order = orderOf(nullptr);
-        if (order && order.value().size() == m_rows.size()) {
-            std::vector<qint64> sorted(m_rows.size());
-            for (std::size_t n = 0; n < sorted.size(); ++n)
-                sorted[n] = m_rows[order.value()[n]];
-            m_rows = std::move(sorted);
-        } else if (!order && !m_failure) {
+        if (order)
+            putInOrder(order.value());
+        else if (!m_failure)
             m_failure = order.error();
-        }
     }
     endResetModel();
     emit searched();
@@ -198,7 +194,9 @@ void SearchResultModel::sort(int column, Qt::SortOrder order)
         emit searched();
         return;
     }
-    applyOrder(sorted.value());
+    beginResetModel();
+    putInOrder(sorted.value());
+    endResetModel();
     emit searched();
 }
 
@@ -217,17 +215,15 @@ Result<std::vector<quint32>> SearchResultModel::orderOf(const std::atomic<bool>*
     return SearchResultOrder::sorted(input, cancel != nullptr ? *cancel : never);
 }
 
-void SearchResultModel::applyOrder(const std::vector<quint32>& order)
+void SearchResultModel::putInOrder(const std::vector<quint32>& order)
 {
     if (order.size() != m_rows.size())
         return;
-    beginResetModel();
     std::vector<qint64> sorted(m_rows.size());
     for (std::size_t n = 0; n < order.size(); ++n)
         sorted[n] = m_rows[order[n]];
     m_rows = std::move(sorted);
     m_cache.forget();
-    endResetModel();
 }
 
 } // namespace quillnest

@@ -82,7 +82,8 @@ private:
 
     void run();
     Result<std::vector<quint32>> orderOf(const std::atomic<bool>* cancel) const;
-    void applyOrder(const std::vector<quint32>& order);
+    // The rows in the order given as positions; the caller resets the model around it.
+    void putInOrder(const std::vector<quint32>& order);
 
     CatalogSession& m_session;
     std::vector<qint64> m_rows;

@@ -162,7 +162,7 @@ void SearchTable::put(qint64 rowid, const Texts& texts)
     if (place < m_rows.size() && m_rows[place] == rowid) {
         if (m_segment[place] != kNone) {
             const std::uint32_t old = m_segment[place];
-            m_garbage += m_segmentStarts[old + 1] - m_segmentStarts[old];
+            m_garbage += segmentEnd(old) - m_segmentStarts[old];
         } else {
             ++m_live;
         }
@@ -190,9 +190,7 @@ void SearchTable::remove(qint64 rowid)
     if (place >= m_rows.size() || m_rows[place] != rowid || m_segment[place] == kNone)
         return;
     const std::uint32_t old = m_segment[place];
-    // The segment's end is the next one's start, or the end of the texts.
-    const std::size_t end = old + 1 < m_segmentStarts.size() ? m_segmentStarts[old + 1] : m_text.size();
-    m_garbage += end - m_segmentStarts[old];
+    m_garbage += segmentEnd(old) - m_segmentStarts[old];
     m_segment[place] = kNone;
     --m_live;
     if (m_garbage > m_text.size() / 2 && m_text.size() > 4096)
@@ -211,8 +209,7 @@ void SearchTable::packSegments()
         if (segment == kNone)
             continue;
         const std::size_t begin = m_segmentStarts[segment];
-        const std::size_t end =
-            segment + 1 < m_segmentStarts.size() ? m_segmentStarts[segment + 1] : m_text.size();
+        const std::size_t end = segmentEnd(segment);
         m_rows[kept] = m_rows[n];
         m_category[kept] = m_category[n];
         m_folder[kept] = m_folder[n];
@@ -287,20 +284,26 @@ SearchTable::WordPlaces SearchTable::placesOf(const QByteArray& word) const
     return places;
 }
 
+std::size_t SearchTable::segmentEnd(std::uint32_t segment) const
+{
+    // The next segment's start, or the end of the texts.
+    return segment + 1 < m_segmentStarts.size() ? m_segmentStarts[segment + 1] : m_text.size();
+}
+
+bool SearchTable::holdsAround(std::size_t n, const WordPlaces& places) const
+{
+    return bit(places.folders, m_folder[n]) || bit(places.categories, m_category[n]) ||
+           (places.spans && bit(places.folderEnds, m_folder[n]) &&
+            segmentField(m_segment[n], 0).startsWith(places.lastPartStart));
+}
+
 bool SearchTable::holds(std::size_t n, const QByteArray& word, const WordPlaces& places) const
 {
     const std::uint32_t segment = m_segment[n];
     if (segment == kNone)
         return false;
-    if (bit(places.folders, m_folder[n]) || bit(places.categories, m_category[n]))
-        return true;
     const std::size_t start = m_segmentStarts[segment];
-    const std::size_t end =
-        segment + 1 < m_segmentStarts.size() ? m_segmentStarts[segment + 1] : m_text.size();
-    if (holdsWord(m_text.data() + start, end - start, word))
-        return true;
-    return places.spans && bit(places.folderEnds, m_folder[n]) &&
-           segmentField(segment, 0).startsWith(places.lastPartStart);
+    return holdsAround(n, places) || holdsWord(m_text.data() + start, segmentEnd(segment) - start, word);
 }
 
 SearchTable::Bits SearchTable::matchWord(const QByteArray& word, const WordPlaces& places) const
@@ -309,13 +312,7 @@ SearchTable::Bits SearchTable::matchWord(const QByteArray& word, const WordPlace
     Bits items((m_rows.size() + 63) / 64, 0);
     for (std::size_t n = 0; n < m_rows.size(); ++n) {
         const std::uint32_t segment = m_segment[n];
-        if (segment == kNone)
-            continue;
-        bool hit = bit(segments, segment) || bit(places.folders, m_folder[n]) ||
-                   bit(places.categories, m_category[n]);
-        if (!hit && places.spans && bit(places.folderEnds, m_folder[n]))
-            hit = segmentField(segment, 0).startsWith(places.lastPartStart);
-        if (hit)
+        if (segment != kNone && (bit(segments, segment) || holdsAround(n, places)))
             setBit(items, n);
     }
     return items;

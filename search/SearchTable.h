@@ -104,8 +104,11 @@ private:
         bool spans = false;
     };
     WordPlaces placesOf(const QByteArray& word) const;
-    // Whether the item at place n holds the word.
+    // Whether the item at place n holds the word: in its own texts, or as holdsAround says.
     bool holds(std::size_t n, const QByteArray& word, const WordPlaces& places) const;
+    // Whether the word is in the item's folder or category path, or runs across its last "/".
+    bool holdsAround(std::size_t n, const WordPlaces& places) const;
+    std::size_t segmentEnd(std::uint32_t segment) const;
     Bits matchWord(const QByteArray& word, const WordPlaces& places) const;
 
     // Per item, in rowid order.

@@ -46,8 +46,6 @@ public:
     void noticeTaken();
     // What changed since the last take, and an empty log from now on.
     Changes take();
-    // Marks the whole table changed: the file was put in place anew.
-    void markEverything() { addCleared(); }
 
 private:
     const QString m_path;

@@ -81,12 +81,8 @@ const char* CatalogDatabase::sqlOf(Operation operation)
          "FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
         {SearchTextsBetweenRows, "SELECT rowid, TreeviewNode, DefineName, Filename, LocalFile, Comment "
                                  "FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
-        {HighestItemRow, "SELECT coalesce(max(rowid), -1) FROM FTable"},
         {InsertTimesBetweenRows,
          "SELECT rowid, InsertTime FROM FTable WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"},
-        {EachItemOfCategory,
-         "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
-         "FROM FTable WHERE TreeviewNode = ?1 ORDER BY rowid"},
         {AllItems, "SELECT TreeviewNode, FileIndex, DefineName, Filename, LocalFile, InsertTime, Comment "
                    "FROM FTable ORDER BY rowid"},
     }};
@@ -683,7 +679,8 @@ void CatalogDatabase::setProgressHandler(int steps, std::function<bool()> handle
 Status CatalogDatabase::eachItemOfCategory(const QString& categoryKey,
                                            const std::function<bool(const ItemRecord&)>& take)
 {
-    Result<SqliteStatement*> query = statement(EachItemOfCategory);
+    // The statement itemsOfCategory reads all at once, stepped row by row.
+    Result<SqliteStatement*> query = statement(ItemsOfCategory);
     if (!query)
         return query.error();
     SqliteStatement& rows = *query.value();
@@ -744,19 +741,6 @@ Status CatalogDatabase::readInsertTimes(qint64 first, qint64 last,
     return stepRowsBetween(InsertTimesBetweenRows, first, last, [&take](const SqliteStatement& rows) {
         return take(rows.integer(0), rows.utf8(1));
     });
-}
-
-Result<qint64> CatalogDatabase::highestItemRow()
-{
-    Result<SqliteStatement*> query = statement(HighestItemRow);
-    if (!query)
-        return query.error();
-    SqliteStatement& rows = *query.value();
-    const auto done = qScopeGuard([&rows] { rows.reset(); });
-    Result<bool> row = rows.step();
-    if (!row)
-        return row.error();
-    return row.value() ? rows.integer(0) : qint64(-1);
 }
 
 } // namespace quillnest

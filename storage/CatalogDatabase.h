@@ -183,8 +183,6 @@ public:
     // call. `take` returns false to stop the read, which then ends without an error.
     Status readSearchTexts(qint64 first, qint64 last,
                            const std::function<bool(qint64 row, const std::array<QByteArrayView, 5>&)>& take);
-    // The highest rowid of FTable; -1 when it is empty.
-    Result<qint64> highestItemRow();
     // Each item's rowid and insert time from rowid `first` to `last`, in rowid order, the text as UTF-8
     // valid only during the call; `take` returns false to stop.
     Status readInsertTimes(qint64 first, qint64 last,
@@ -235,9 +233,7 @@ private:
         CommentsOfCategory,
         ItemsBetweenRows,
         SearchTextsBetweenRows,
-        HighestItemRow,
         InsertTimesBetweenRows,
-        EachItemOfCategory,
         AllItems,
         OperationCount
     };

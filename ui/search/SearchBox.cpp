@@ -2,7 +2,6 @@
 
 #include "commands/ItemInfoText.h"
 #include "items/ItemListModel.h"
-#include "localisation/LanguageFiles.h"
 #include "search/SearchResultModel.h"
 #include "startup/AppContext.h"
 #include "startup/CatalogSession.h"
@@ -95,13 +94,8 @@ SearchBox::~SearchBox() = default;
 
 void SearchBox::translate()
 {
-    const auto text = [this](const char* key, const char* english) {
-        const QString found = LanguageFiles::lookup(m_context.ProgramFolder, m_context.CurrentLanguage,
-                                                    QStringLiteral("SearchResults"), QLatin1String(key));
-        return found.isEmpty() ? QString::fromUtf8(english) : found;
-    };
-    m_field->setPlaceholderText(text("8", "Search the whole catalog (Ctrl+K)"));
-    m_field->setAccessibleName(text("9", "Search the whole catalog"));
+    m_field->setPlaceholderText(m_results->text(8, "Search the whole catalog (Ctrl+K)"));
+    m_field->setAccessibleName(m_results->text(9, "Search the whole catalog"));
     m_results->translate();
 }
 
@@ -175,13 +169,8 @@ void SearchBox::runOnResults(const QModelIndexList& results, const std::function
         command();
         return;
     }
-    const auto text = [this](const char* key, const char* english) {
-        const QString found = LanguageFiles::lookup(m_context.ProgramFolder, m_context.CurrentLanguage,
-                                                    QStringLiteral("SearchResults"), QLatin1String(key));
-        return found.isEmpty() ? QString::fromUtf8(english) : found;
-    };
     m_results->count()->setText(
-        text("11", "The chosen results are in several categories: choose those of one category."));
+        m_results->text(11, "The chosen results are in several categories: choose those of one category."));
 }
 
 bool SearchBox::showResults(const QModelIndexList& results)

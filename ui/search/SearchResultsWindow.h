@@ -25,6 +25,8 @@ public:
     QLabel* count() const { return m_count; }
     // Its texts in the program's language.
     void translate();
+    // A text of the search's language section in the program's language, `english` where it has none.
+    QString text(int key, const char* english) const;
 
 signals:
     void showRequested(const QModelIndex& result);
@@ -38,7 +40,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString text(int key, const char* english) const;
     void showCount();
 
     AppContext& m_context;
